@@ -4,8 +4,10 @@
 
 #include "ConfigLoad.h"
 #include "Faults.h"
+#include "Link.h"
 #include "Model.h"
 #include "Session.h"
+#include "SshServer.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -19,10 +21,14 @@
 
 namespace tw::sim {
 
+// One CLI session on a link: the session's writes go out in order, each after its pause, with the
+// faults applied; input, idle time-out and transfers go back into the session.
 class Connection : public QObject {
     Q_OBJECT
   public:
-    Connection(QTcpSocket *socket, Device &device, Faults &faults, SessionOptions options, QObject *parent);
+    // Telnet when sshUser is empty; otherwise an SSH shell of that (already checked) account.
+    Connection(Link *link, Device &device, Faults &faults, SessionOptions options, const QString &sshUser,
+               QObject *parent);
     // Closes without a word, as a restarting device does.
     void drop();
 
@@ -30,7 +36,7 @@ class Connection : public QObject {
     void deviceRestarting();
 
   private:
-    void onReadyRead();
+    void onReceived(const QByteArray &data);
     // Runs the transfer the session waits for, if any; its end goes back to the session.
     void startTransfer();
     // The next stretch of an output without paging, once the client has taken the last one.
@@ -39,7 +45,7 @@ class Connection : public QObject {
     void pump();
     void restartIdleTimer();
 
-    QTcpSocket *socket_;
+    Link *link_;
     Faults &faults_;
     Session session_;
     std::deque<Write> queue_;
@@ -58,7 +64,15 @@ class OltServer : public QObject {
     QString errorString() const { return server_.errorString(); }
     // How long the device takes to boot after a reboot or switch-over: no telnet port meanwhile.
     void setRestartMs(int ms) { restartMs_ = ms; }
-    bool booting() const { return !server_.isListening(); }
+    bool booting() const { return !server_.isListening() || (ssh_ && !ssh_->isListening()); }
+    // SSH beside telnet: the same sessions, reached over SSH with the device's accounts. The host
+    // key is read from keyFile, or made there when missing (a fresh one for this run without a
+    // file). False with sshError() when it cannot start.
+    bool listenSsh(const QHostAddress &address, quint16 port, const QString &keyFile = {},
+                   const SshSettings &settings = {});
+    quint16 sshPort() const { return sshPort_; }
+    QString sshError() const { return sshError_; }
+    QString sshFingerprint() const { return ssh_ ? ssh_->fingerprint() : QString(); }
     // For sessions opened from now on: where the TFTP servers listen, how long an ONT loading runs.
     void setTftpSettings(const TftpSettings &tftp) { options_.tftp = tftp; }
     void setOntLoadMs(int ms) { options_.ontLoadMs = ms; }
@@ -76,6 +90,10 @@ class OltServer : public QObject {
     QHostAddress address_;
     quint16 port_ = 0;
     int restartMs_ = 2000;
+    std::unique_ptr<SshListener> ssh_;
+    QHostAddress sshAddress_;
+    quint16 sshPort_ = 0;
+    QString sshError_;
     QTimer ontLoadTicker_; // an ONT loading ends on time even when no session looks at it
     std::unique_ptr<ConfigurationReplay> replay_;
 };
