@@ -64,6 +64,10 @@ function(tw_precompile_target target)
     list(APPEND headers ${TW_PCH_TESTS})
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Without a time stamp in the precompiled header, ccache can reuse the files built on it.
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
 endfunction()
 
 # Walks the source tree's directories and gives each eligible target its header set.

@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl1-mesa-dev libssl-dev libssh-dev libgtest-dev
           libbenchmark-dev xvfb xauth fonts-wqy-microhei qt6-translations-l10n tftp-hpa tftpd-hpa
-          clang libclang-rt-14-dev desktop-file-utils
+          clang libclang-rt-14-dev lld ccache desktop-file-utils
           libqt6sql6-sqlite openssh-client qt6-charts-dev libqt6opengl6-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build-fuzz, replays every kept regression input, then
-# fuzzes each target for SECONDS (default 3600) from its seed corpus and the corpus earlier runs
-# grew in build-fuzz/corpus/<target>.
+# Builds the libFuzzer targets in the sanitizer tree (build-sanitize, clang), replays every kept
+# regression input, then fuzzes each target for SECONDS (default 3600) from its seed corpus and the
+# corpus earlier runs grew in build-sanitize/corpus/<target>.
 #
 #   bash scripts/fuzz.sh [--short] [SECONDS] [TARGET...]
 #
 # TARGET is receive_path, settings_store or sim_cli (default: all three). --short is the test
 # command's run: without clang and libFuzzer it says so and succeeds instead of failing.
-# A crash leaves its input in build-fuzz/crashes/<target>/ and fails the run; once the fault is
+# A crash leaves its input in build-sanitize/crashes/<target>/ and fails the run; once the fault is
 # fixed, copy the input to fuzz/regressions/<target>/ so every later run replays it.
-# Figures (executions, corpus size, crashes) go to build-fuzz/fuzz-report.txt.
+# Figures (executions, corpus size, crashes) go to build-sanitize/fuzz-report.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,19 +32,10 @@ skip() {
   exit 1
 }
 
-# clang with the libFuzzer runtime: a one-line target must link.
-command -v clang++ >/dev/null || skip "clang++ not found"
-probe=$(mktemp -d)
-trap 'rm -rf "$probe"' EXIT
-echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char *, unsigned long) { return 0; }' >"$probe/p.cpp"
-clang++ -fsanitize=fuzzer,address,undefined "$probe/p.cpp" -o "$probe/p" 2>/dev/null ||
-  skip "clang++ cannot link a libFuzzer target (libclang-rt-14-dev missing?)"
-
-build=build-fuzz
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_FUZZ=ON \
-  -DTARNWICK_TESTS=OFF -DTARNWICK_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
+# The sanitizer tree builds the targets when clang and its libFuzzer runtime are here.
+build=build-sanitize
+[ "$(bash scripts/configure-sanitize.sh "$build")" = fuzz ] ||
+  skip "clang++ cannot link a libFuzzer target (clang or libclang-rt-14-dev missing?)"
 bash fuzz/make_corpus.sh "$build/seeds" >/dev/null
 
 # Leaks are real faults too; a slow input (over 10 s) counts as a hang.

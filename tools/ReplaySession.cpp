@@ -223,7 +223,7 @@ Result replay(const QByteArray &capture, const Options &options) {
         {RouterFields::DetailOnt, &options.detailOnt},
         {RouterFields::VersionFrame, &options.versionFrame}};
     for (const auto &[field, value] : fields)
-        session.view.setField(field, [value] { return *value; });
+        session.view.setField(field, [v = value] { return *v; });
 
     ReplyHandlers &handlers = session.replies;
     handlers.chassis = [&](const QString &reply) { blocks.event(chassisBlock(reply)); };

@@ -125,7 +125,7 @@ ControlPanelWindow::ControlPanelWindow(SettingsStore &settings, Operator &op, QW
                                                         {reconnectBox, settings::AutoReconnect},
                                                         {serviceFlowBox, settings::AutoServiceFlows}};
     for (const auto &[box, setting] : switches)
-        onSwitched(box, this, [this, setting](bool on) { return settings_.writeSwitch(setting, on); });
+        onSwitched(box, this, [this, s = setting](bool on) { return settings_.writeSwitch(s, on); });
 
     fill();
 }

@@ -402,7 +402,7 @@ void OntPage::wireRegistration() {
                                        std::pair{QStringLiteral("ONU注册(SNMP)"), Management::Snmp}}) {
         QAction *item = ontDiscoveryActions.value(caption);
         item->setEnabled(true);
-        connect(item, &QAction::triggered, this, [fromGrid, how] { fromGrid(how); });
+        connect(item, &QAction::triggered, this, [fromGrid, m = how] { fromGrid(m); });
     }
     connect(fetchSerialButton, &QPushButton::clicked, this, [this] {
         if (const std::optional<QString> date = fetchSerial(session_.context(), registerFieldsNow()))

@@ -211,47 +211,52 @@ TEST(AutoRegistrationE2E, RunsBesideABatchOnAnotherPortAndEachOntGetsItsOwnServi
 // A connection dropped anywhere in one registration's exchange (the autofind query, "ont add", its
 // answer, the flows) ends, after the reconnect, with the ONT registered once and its one service
 // port: a registration cut off before its flows looks its ONT up and finishes them.
-TEST(AutoRegistrationE2E, ADropAnywhereInOneRegistrationEndsWithTheOntAndItsServicePort) {
-    const QString key = QStringLiteral("48575443B0000001");
-    for (int dropAfter = 0; dropAfter <= 1600; dropAfter += 200) {
-        SCOPED_TRACE(dropAfter);
-        ConsoleHarness h(
-            demoDevice(),
-            QStringLiteral("自动注册=真\n自动建流=真\n自动重连=真\n[基本]\n业务外层=200\n业务内层=41\n"
-                           "GPON业务流=service-port vlan 业务外层 gpon 0/槽号/端口号 ont 编号 "
-                           "gemport 1 multi-service user-vlan 业务内层 tag-transform translate\n"));
-        ASSERT_TRUE(h.startAndLogIn());
-        for (const QString &waiting : keysOf(h.sim.dump()["autofind"].toArray()))
-            ASSERT_EQ(h.sim.command(QStringLiteral("unplug ") + waiting), "ok");
-        ASSERT_EQ(h.sim.command(QStringLiteral("plug 0/1/6 sn ") + key), "ok");
-        ASSERT_EQ(h.sim.command(QStringLiteral("fault drop-after %1").arg(dropAfter)), "ok");
+// Each drop point is a case of its own, so that the points run side by side.
+struct AutoRegistrationDropE2E : ::testing::TestWithParam<int> {};
 
-        const sim::Device &dev = h.sim.device;
-        auto registrations = [&] {
-            return std::count_if(dev.onts.begin(), dev.onts.end(),
-                                 [&](const sim::Ont &o) { return o.sn == key; });
-        };
-        auto servicePorts = [&] {
-            const auto ont = std::find_if(dev.onts.begin(), dev.onts.end(),
-                                          [&](const sim::Ont &o) { return o.sn == key; });
-            if (ont == dev.onts.end()) return qsizetype(0);
-            return qsizetype(std::count_if(
-                dev.servicePorts.begin(), dev.servicePorts.end(),
-                [&](const sim::ServicePort &sp) { return sp.at == ont->at && sp.ont == ont->id; }));
-        };
-        // The drop strikes during the first tick; a later one finds the ONT still waiting when the
-        // drop came before its "ont add" went out.
-        for (int tick = 0; tick < 4 && (registrations() != 1 || servicePorts() != 1); ++tick) {
-            h.window->session.autoRegisterTick();
-            (void)QTest::qWaitFor([&] { return registrations() == 1 && servicePorts() == 1; }, 8000);
-        }
-        ASSERT_TRUE(h.settle());
-        QTest::qWait(300);
-        EXPECT_EQ(registrations(), 1);
-        EXPECT_EQ(servicePorts(), 1) << h.consoleText().right(2000).toStdString();
-        EXPECT_TRUE(h.op.boxes.isEmpty()) << h.op.boxes.value(0).text.toStdString();
+TEST_P(AutoRegistrationDropE2E, ADropAnywhereInOneRegistrationEndsWithTheOntAndItsServicePort) {
+    const QString key = QStringLiteral("48575443B0000001");
+    const int dropAfter = GetParam();
+    ConsoleHarness h(
+        demoDevice(),
+        QStringLiteral("自动注册=真\n自动建流=真\n自动重连=真\n[基本]\n业务外层=200\n业务内层=41\n"
+                       "GPON业务流=service-port vlan 业务外层 gpon 0/槽号/端口号 ont 编号 "
+                       "gemport 1 multi-service user-vlan 业务内层 tag-transform translate\n"));
+    ASSERT_TRUE(h.startAndLogIn());
+    for (const QString &waiting : keysOf(h.sim.dump()["autofind"].toArray()))
+        ASSERT_EQ(h.sim.command(QStringLiteral("unplug ") + waiting), "ok");
+    ASSERT_EQ(h.sim.command(QStringLiteral("plug 0/1/6 sn ") + key), "ok");
+    ASSERT_EQ(h.sim.command(QStringLiteral("fault drop-after %1").arg(dropAfter)), "ok");
+
+    const sim::Device &dev = h.sim.device;
+    auto registrations = [&] {
+        return std::count_if(dev.onts.begin(), dev.onts.end(),
+                             [&](const sim::Ont &o) { return o.sn == key; });
+    };
+    auto servicePorts = [&] {
+        const auto ont = std::find_if(dev.onts.begin(), dev.onts.end(),
+                                      [&](const sim::Ont &o) { return o.sn == key; });
+        if (ont == dev.onts.end()) return qsizetype(0);
+        return qsizetype(std::count_if(
+            dev.servicePorts.begin(), dev.servicePorts.end(),
+            [&](const sim::ServicePort &sp) { return sp.at == ont->at && sp.ont == ont->id; }));
+    };
+    // The drop strikes during the first tick; a later one finds the ONT still waiting when the
+    // drop came before its "ont add" went out.
+    for (int tick = 0; tick < 4 && (registrations() != 1 || servicePorts() != 1); ++tick) {
+        h.window->session.autoRegisterTick();
+        (void)QTest::qWaitFor([&] { return registrations() == 1 && servicePorts() == 1; }, 8000);
     }
+    ASSERT_TRUE(h.settle());
+    QTest::qWait(300);
+    EXPECT_EQ(registrations(), 1);
+    EXPECT_EQ(servicePorts(), 1) << h.consoleText().right(2000).toStdString();
+    EXPECT_TRUE(h.op.boxes.isEmpty()) << h.op.boxes.value(0).text.toStdString();
 }
+INSTANTIATE_TEST_SUITE_P(, AutoRegistrationDropE2E, ::testing::Range(0, 1601, 200),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "After" + std::to_string(info.param) + "Bytes";
+                         });
 
 namespace {
 // The registered ONT with this key: its port, or empty when it is not registered.

@@ -9,7 +9,6 @@
 #include "common/PasswordCodec.h"
 #include "common/SettingsStore.h"
 
-#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -80,13 +79,6 @@ quint16 closedPort() {
 }
 
 struct ConnectionTest : ::testing::Test {
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "olt_tests";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    }
-
     test::TempRunDir run;
     SettingsStore settings{run.config()};
     test::ScriptedOperator op;

@@ -1,4 +1,4 @@
-// The loopback tests need an event loop owner: a QCoreApplication around the test run.
+// Tests that need an event loop owner: a QCoreApplication around the test run.
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
