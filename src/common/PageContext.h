@@ -2,6 +2,8 @@
 // What every page's flows work with, made once by the main window: the operator's boxes, where
 // commands go, the activity log, the settings, the router's shared values, and the console.
 
+#include "common/OpResult.h"
+#include "common/Operation.h"
 #include "common/ScriptOutcome.h"
 
 #include <QString>
@@ -30,15 +32,29 @@ struct PageContext {
     RouterView *view = nullptr;
 };
 
-// Sends the script and shows the notice (none when empty) once it went; the log line (`logText`
-// after the time stamp, none when empty) is written when the OLT has answered: as it is when every
-// line succeeded, else saying what failed (also reported). A lost write is told once, and nothing
-// is logged or notified as done.
+// Runs the script and hands its result on once the OLT has answered. When it cannot go (not
+// connected), the operator is told so once and `done` is not called.
+bool runScript(PageContext &c, const QString &script, OpDone done, RunOptions options = {});
+
+// Runs the request (checked again by the operation) with the page's sink and settings. When it
+// cannot go, the operator is told here why (the OLT is not connected, or the request's problem)
+// and `done` is not called. True when it went out.
+bool startOperation(PageContext &c, const OpSpec &spec, const OpRequest &request, OpDone done);
+
+// How the window tells an operation's result: the log line (`logText` after the time stamp, none
+// when empty) as it is when done, else saying what was left undone; the notice (none when empty)
+// only when it was done; otherwise what went wrong in an error box (when a notice was due) and on
+// the status bar.
+void tellResult(PageContext &c, const OpResult &result, const QString &logText, const QString &notice = {},
+                const QString &noticeTitle = {});
+
+// runScript, then tellResult: nothing is logged or notified before the OLT has answered.
 bool sendLogNotify(PageContext &c, const QString &script, const QString &logText = {},
                    const QString &notice = {}, const QString &noticeTitle = {}, RunOptions options = {});
 
 // The log line for an operation's outcome: `logText` when it succeeded, else the same with what
 // was left undone.
 QString outcomeLogLine(const QString &logText, const ScriptOutcome &outcome);
+QString resultLogLine(const QString &logText, const OpResult &result);
 
 } // namespace tw

@@ -1,5 +1,6 @@
 #include "common/ScriptOutcome.h"
 
+#include "common/AnswerClass.h"
 #include "common/Gbk.h"
 
 namespace tw {
@@ -44,19 +45,8 @@ QString ScriptOutcome::summary() const {
 }
 
 QString answerFailure(QStringView answer) {
-    int seen = 0;
-    for (QStringView line : answer.split(u'\n')) {
-        line = line.trimmed();
-        if (line.isEmpty()) continue;
-        // A failure is told at once, before any listing: a listing's own rows are never read.
-        if (++seen > 6) break;
-        if (line.startsWith(u"Failure") || line.startsWith(u"失败") || line.startsWith(u'%') ||
-            line.startsWith(u"Error") || line.startsWith(u"错误"))
-            return line.toString();
-        for (const char16_t *marker : {u"失败", u"错误", u"不存在", u"Failure:", u"Error:"})
-            if (line.contains(QStringView(marker))) return line.toString();
-    }
-    return {};
+    const AnswerClass c = classifyAnswer(answer);
+    return c.kind == AnswerClass::Ok ? QString() : c.text;
 }
 
 } // namespace tw

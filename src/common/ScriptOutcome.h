@@ -31,6 +31,9 @@ struct ScriptOutcome {
     QList<LineAnswer> lines; // the lines written, in order
     QString reason;          // the first failure, or why the script was cut short
     int skipped = 0;         // lines never written
+    bool byOperator = false; // Interrupted by the operator's break, not by the link
+
+    bool cutShort() const { return status == Interrupted || status == TimedOut; }
 
     bool ok() const { return status == Done; }
     // The first failed line, or nullptr.
@@ -56,8 +59,9 @@ struct RunOptions {
     bool homeMode = true;
 };
 
-// The first line of `answer` (among its first few) that tells of a failure ("Failure: …", "失败…",
-// "% …", "Error…", "…错误", "…不存在"), trimmed; empty when there is none.
+// The line of `answer` that tells of a failure ("Failure: …", "失败…", "% …", "…不存在") or of a tally
+// short of its count ("…can be deleted: 8, success: 5"), trimmed; empty when there is none
+// (classifyAnswer reads it).
 QString answerFailure(QStringView answer);
 
 } // namespace tw

@@ -132,3 +132,35 @@ TEST(SystemOperations, AutosaveSwitchesAreStoredOnlyWhenSent) {
     EXPECT_TRUE(f.sink.writes.isEmpty());
     EXPECT_EQ(f.settings.read(settings::TimedSave), QString());
 }
+
+// What the OLT answered is what the operator is told: a refused switch-over or reboot never shows
+// its success notice, and a refused autosave switch is not stored.
+TEST(SystemOperations, ARefusalIsToldAsARefusal) {
+    PageFlow f;
+    f.sink.holdRuns = true;
+    f.op.answer(true);
+    ASSERT_TRUE(runSystemAction(f.context, SystemAction::SwitchOver));
+    EXPECT_EQ(f.op.boxes.size(), 1) << "nothing is told before the answer";
+    EXPECT_EQ(f.logText(), QString());
+    f.sink.answer({{QStringLiteral("y"), QStringLiteral("  Failure: The standby control board is not ready\r\n")}});
+    ASSERT_EQ(f.op.boxes.size(), 2);
+    EXPECT_EQ(f.op.boxes[1].icon, BoxIcon::Warning);
+    EXPECT_EQ(f.op.boxes[1].text,
+              QStringLiteral("命令未完成：OLT拒绝：Failure: The standby control board is not ready"));
+    EXPECT_EQ(f.logText(), QStringLiteral("09:00:00   未完成：OLT主备倒换！（OLT拒绝：Failure: The standby control "
+                                          "board is not ready）\r\n"));
+
+    PageFlow save;
+    save.sink.holdRuns = true;
+    ASSERT_TRUE(setTimedSave(save.context, true, QStringLiteral("03:00:00")));
+    save.sink.answer({{QStringLiteral("autosave  time"), QStringLiteral("  % Parameter error\r\n")}});
+    EXPECT_EQ(save.settings.read(settings::TimedSave), QString()) << "not stored as applied";
+
+    // The same operation from a request with no window behind it: a destructive one needs its yes.
+    OpEnv env{save.sink, save.settings, save.shared};
+    OpResult got;
+    runOperation(env, systemActionSpec(SystemAction::Reboot), {QStringLiteral("system.reboot"), {}, false},
+                 [&](const OpResult &r) { got = r; });
+    EXPECT_EQ(got.status, OpStatus::Invalid);
+    EXPECT_EQ(save.sink.writes.size(), 1);
+}
