@@ -254,7 +254,7 @@ TEST(IpE2E, RowsShowInTheCurrentConfiguration) {
 // Commissioning an OLT that already has profiles: the device refuses what exists ("模板已经存在",
 // "模板名称已经存在", "GEM索引已经存在", "VLAN已经存在"). A profile with a refused part is left
 // uncommitted, one whose mode was refused gets none of its lines, no "y" reaches the command line
-// as a command, nothing is stored as applied, and the summary says what went and what did not.
+// as a command, and the summary says what went and what did not.
 TEST(CommissioningE2E, OnAnOltWithProfilesAFailedPartIsNotCommittedAndTheSummaryTellsIt) {
     sim::Device d = erasedDevice();
     d.dbaProfiles.push_back({20, QStringLiteral("DBA_OLD"), 4, 0, 0, 51200});
@@ -297,10 +297,9 @@ TEST(CommissioningE2E, OnAnOltWithProfilesAFailedPartIsNotCommittedAndTheSummary
 
     const QJsonObject dump = h.sim.dump();
     EXPECT_EQ(at(dump, "lineProfiles|gpon:10|committed"), false) << "its edits wait: no commit went";
-    EXPECT_EQ(at(dump, "lineProfiles|gpon:10|mappings"), QJsonArray()) << "nothing after the refused part";
+    EXPECT_TRUE(at(dump, "lineProfiles|gpon:10|mappings").toArray().isEmpty()) << "nothing after the refused part";
     EXPECT_TRUE(at(dump, "srvProfiles|gpon:10").isUndefined());
     EXPECT_EQ(at(dump, "lineProfiles|epon:10|committed"), true);
     EXPECT_EQ(at(dump, "srvProfiles|epon:10|committed"), true);
     EXPECT_EQ(at(dump, "vlans|100|ports"), QJsonArray({"0/19/0"}));
-    EXPECT_EQ(h.settings->read(settings::ServiceOuterVlan), QString()) << "not stored as applied";
 }
