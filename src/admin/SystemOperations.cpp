@@ -70,7 +70,8 @@ OpSpec actionSpec(SystemAction action) {
     const Command command = commandOf(action);
     const QString script = text(command.script);
     const bool restarts = action != SystemAction::Save;
-    return {QString::fromUtf16(nameOf(action)), text(command.log).trimmed(), {}, command.destructive,
+    static const char16_t *const captions[] = {u"擦除主板数据库", u"复位系统", u"主备倒换", u"写入OLT"};
+    return {QString::fromUtf16(nameOf(action)), QString::fromUtf16(captions[int(action)]), {}, command.destructive,
             [script, restarts](OpEnv &env, const OpRequest &, OpDone done) {
                 runScriptOp(env.sink, script, [restarts, done](OpResult r) {
                     // A refusal comes back with the prompt; a restart ends the link instead.

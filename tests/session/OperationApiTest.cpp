@@ -10,6 +10,7 @@
 #include "common/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,29 @@ TEST_F(SessionApi, RunsOperationsByNameWithoutAWindow) {
     EXPECT_EQ(switched.status, OpStatus::Refused) << resultLine(switched).toStdString();
     EXPECT_FALSE(switched.oltText.isEmpty());
 
+    // A listing's result carries the OLT's answer.
+    const OpResult boards =
+        execute({QStringLiteral("query.display-board"), {{QStringLiteral("value"), QStringLiteral("0")}}});
+    EXPECT_EQ(boards.status, OpStatus::Done) << resultLine(boards).toStdString();
+    for (const sim::Board &b : device.boards)
+        if (b.present()) {
+            EXPECT_TRUE(boards.outcome.allText().contains(b.name)) << b.name.toStdString();
+        }
+
     EXPECT_EQ(execute({QStringLiteral("no.such-thing")}).status, OpStatus::Invalid);
     EXPECT_TRUE(op.boxes.isEmpty()) << "the session asks nothing";
+}
+
+TEST(OperationCatalogue, NamesAreUniqueAndEveryParameterIsLabelled) {
+    QSet<QString> names;
+    for (const OpSpec &spec : operationCatalogue()) {
+        SCOPED_TRACE(spec.name.toStdString());
+        EXPECT_FALSE(names.contains(spec.name));
+        names.insert(spec.name);
+        EXPECT_TRUE(spec.start);
+        EXPECT_FALSE(spec.caption.isEmpty());
+        EXPECT_EQ(spec.name.count(u'.'), 1);
+        for (const OpParam &p : spec.params)
+            EXPECT_FALSE(p.name.isEmpty() || p.label.isEmpty());
+    }
 }
