@@ -6,19 +6,28 @@
 
 namespace tw {
 
+// The operations: "ont.activate", "ont.activate-port", "ont.deactivate", "ont.deactivate-port",
+// "ont.reset", "ont.reset-port", "ont.reset-board", "ont.restore", "ont.restore-port",
+// "ont.restore-board" (kind and port, ont or board), "ont.delete" (kind, port, ont, gemports: the
+// GEM ports of a GPON ONT's service ports as a comma list, multicast), "ont.delete-port" (kind, port,
+// multicast) and "ont.delete-board" (kind, board, multicast). With multicast on, a deletion removes
+// the multicast users first (an ONT's: those its service-port listing names); each later step waits
+// for the one before it and stops at a refusal.
+const QList<OpSpec> &lifecycleSpecs();
+
 // The thirteen items, by caption.
 const QList<OntMenuOperation> &lifecycleOperations();
 
 // The question asked before a deletion when IPTV is on.
 inline const QString MulticastQuestion = QStringLiteral("该端口可能存在组播数据，是否同时删除组播数据");
 
-// Before a deletion on the row's port (or its whole board): with IPTV on, asks the multicast
-// question and on Yes removes the multicast users in their own write. False ends the deletion
-// (No, or the write was lost).
-bool multicastUsersFirst(PageContext &c, const OntRef &o, bool wholeBoard);
-
 // The multicast-user deletions of a port and of a board, each in its own btv script.
 QString portMulticastDeletion(const OntRef &o);
-QString boardMulticastDeletion(const OntRef &o);
+QString boardMulticastDeletion(const QString &board);
+
+// How a deletion is told: as tellResult does, except that one cut short before its last step (the
+// deletion itself) says that `what` was not deleted.
+void tellDeletion(PageContext &c, const OpResult &r, const QString &log, const QString &what,
+                  const QString &notice);
 
 } // namespace tw

@@ -1,11 +1,18 @@
 #pragma once
 // The inspection items of the ONT menus: status, service index, optical power, traffic,
 // registration and PON port information, versions. Each sends one display script; the answer
-// shows in the console (and where the router has a rule for it).
+// shows in the console and comes back in the result (values["text"]).
 
 #include "ont/OntOperation.h"
 
 namespace tw {
+
+// "ont.show-state" (port, ont), "ont.show-state-port" (port), "ont.show-state-board" (board),
+// "ont.show-service-ports" (port, ont), "ont.show-service-ports-port" (port),
+// "ont.show-service-ports-board" (board), "ont.show-optical" (kind, port, ont), "ont.show-optical-port"
+// (kind, port), "ont.show-traffic", "ont.show-register-info" (kind, port, ont), "ont.show-pon-port"
+// (kind, port), "ont.show-version" (port, ont).
+const QList<OpSpec> &lookupSpecs();
 
 // The eleven items of the ONT list's menu.
 const QList<OntMenuOperation> &inspectionOperations();

@@ -1,5 +1,7 @@
 #include "ont/OntOperation.h"
 
+#include "common/InputCheck.h"
+
 namespace tw {
 
 QString requeryNotice(const QString &what) {
@@ -34,6 +36,30 @@ QString fillRow(QStringView pattern, const OntRef &ont, const QString &value) {
         ++i;
     }
     return out;
+}
+
+bool acceptRow(PageContext &c, const OntRef &o, bool withId) {
+    return acceptField(c.op, o.port, ontparam::port().label, FieldKind::PortRef) &&
+           (!withId || acceptField(c.op, o.id, ontparam::ont().label, FieldKind::OntId));
+}
+
+const OpSpec &ontSpec(const QString &name) {
+    if (const OpSpec *spec = ontOperation(name)) return *spec;
+    // A name the menus use is always in the list; should one not be, it refuses instead of crashing.
+    static const OpSpec none{{}, {}, {}, false, [](OpEnv &, const OpRequest &r, OpDone done) {
+                                 if (done)
+                                     done(OpResult::invalid(QStringLiteral("没有操作“%1”。").arg(r.name)));
+                             }};
+    return none;
+}
+
+bool runAndTell(PageContext &c, const OpSpec &spec, const OpRequest &request, const QString &log,
+                const QString &notice, const QString &noticeTitle) {
+    // The context outlives every operation it starts: the session owns both.
+    PageContext *context = &c;
+    return startOperation(c, spec, request, [context, log, notice, noticeTitle](const OpResult &r) {
+        tellResult(*context, r, log, notice, noticeTitle);
+    });
 }
 
 } // namespace tw

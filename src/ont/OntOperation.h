@@ -1,9 +1,10 @@
 #pragma once
-// What the operations of the ONT menus share: what they work with, the order in which an
-// operation that changes the OLT sends, logs and notifies, and the row's texts in their messages.
+// What the operations of the ONT menus share: what they work with, how a menu item runs its
+// request and tells the result, and the row's texts in their messages.
 
 #include "common/PageContext.h"
 #include "ont/OntRef.h"
+#include "ont/OntRequests.h"
 
 #include <QList>
 #include <QString>
@@ -25,5 +26,17 @@ struct OntMenuOperation {
     const char16_t *caption;
     std::function<bool(PageContext &, const OntRef &)> run;
 };
+
+// Whether the row's port (and, with `withId`, its ONT id) can go into a command: cells come from
+// the OLT's output. False after a notice naming the field.
+bool acceptRow(PageContext &c, const OntRef &o, bool withId);
+
+// The ONT operation of that name (one of ontOperations()).
+const OpSpec &ontSpec(const QString &name);
+
+// Runs the request and, once the OLT has answered, writes the log line and shows the notice as
+// they are when it was done, or says what was left undone (tellResult). True when it went out.
+bool runAndTell(PageContext &c, const OpSpec &spec, const OpRequest &request, const QString &log,
+                const QString &notice, const QString &noticeTitle = {});
 
 } // namespace tw

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -327,7 +328,15 @@ void OntPage::buildProvisioning() {
 }
 
 void OntPage::wireQueries() {
-    queries_ = std::make_unique<OntQueries>(session_.sink(), session_.op, session_.settings);
+    // "ONT 详细" and "ONT 查询" show their own queries' answers, never another output that looks alike.
+    queries_ = std::make_unique<OntQueries>(
+        session_.context(),
+        OntQueries::Panes{[pane = QPointer<QPlainTextEdit>(detailPane)](const QString &text) {
+                              if (pane) setPaneText(pane, text);
+                          },
+                          [pane = QPointer<QPlainTextEdit>(searchPane)](const QString &text) {
+                              if (pane) setPaneText(pane, text);
+                          }});
     OntQueries *q = queries_.get();
     GridModel &listGrid = session_.ontListGrid;
     GridModel &versionGrid = session_.ontVersionGrid;
@@ -489,15 +498,8 @@ void OntPage::registerRouterView() {
     view.setField(F::ListFrame, [this] { return list.frame->text(); });
     view.setField(F::ListBoard, [this] { return list.slot->currentText(); });
     view.setField(F::ListPort, [this] { return list.port->currentText(); });
-    view.setField(F::DetailFrame, [this] { return detail.frame->text(); });
-    view.setField(F::DetailBoard, [this] { return detail.slot->currentText(); });
-    view.setField(F::DetailPort, [this] { return detail.port->currentText(); });
-    view.setField(F::DetailOnt, [this] { return detailOnt->text(); });
     view.setField(F::VersionFrame, [this] { return version.frame->text(); });
-    view.setPane(RouterTargets::OntDetailPane,
-                 [this](const QString &text) { setPaneText(detailPane, text); });
-    view.setPane(RouterTargets::OntSearchPane,
-                 [this](const QString &text) { setPaneText(searchPane, text); });
+    // The detail and search panes are written by their queries (wireQueries), not by the router.
     view.setPane(RouterTargets::RegistrationPane,
                  [this](const QString &text) { setPaneText(registrationPane, text); });
 }

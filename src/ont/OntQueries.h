@@ -1,16 +1,19 @@
 #pragma once
-// The query buttons of the ONT tabs: each reads its tab's fields as typed, sends one script and
-// leaves the reply to the router.
+// The query buttons of the ONT tabs: each reads its tab's fields as typed, checks them, runs its
+// query and shows what it read. The ONT lists and version lists fill their grids through the
+// router; "ONT 详细" and "ONT 查询" show their own answers.
+
+#include "common/Operation.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tw {
 
-class CommandSink;
 class GridModel;
-class Operator;
-class SettingsStore;
+struct PageContext;
 
 struct PortFields {
     QString frame, slot, port;
@@ -24,6 +27,14 @@ struct DetailFields {
 const QStringList &searchTypes();
 QString searchPrefix(int type);
 
+// "ont.list-port", "ont.list-board", "ont.list-frame", "ont.version-port", "ont.version-board",
+// "ont.version-frame" (frame, slot, port as far as they go; rows: the ONTs read), "ont.detail",
+// "ont.configuration", "ont.service-index" (frame, slot, port, ont), "ont.service-flow" (index),
+// "ont.autofind-port", "ont.port-state" (kind, frame, slot, port), "ont.port-states" (kind, frame,
+// slot), "ont.autofind-all", "ont.search" (by: ip, loid, mac, password, sn or desc; value). Each
+// answer comes back as values["text"].
+const QList<OpSpec> &querySpecs();
+
 inline const QString DetailHelp = QStringLiteral(
     "\r\n机框：       单机框默认为 0\r\n\r\n业务板：     左 1-8，右 11-18，请确认板卡所在卡槽\r\n\r\n端口：  "
     "     "
@@ -35,8 +46,12 @@ inline const QString SearchHelp = QStringLiteral(
 
 class OntQueries {
   public:
-    OntQueries(CommandSink &sink, Operator &op, SettingsStore &settings)
-        : sink_(sink), op_(op), settings_(settings) {}
+    // Where the answers of "ONT 详细" and "ONT 查询" show.
+    struct Panes {
+        std::function<void(const QString &text)> detail, search;
+    };
+
+    explicit OntQueries(PageContext &context, Panes panes = {}) : c_(context), panes_(std::move(panes)) {}
 
     // "ONT 列表"
     void listPort(const PortFields &f, GridModel &grid);
@@ -60,12 +75,12 @@ class OntQueries {
     void versionFrame(const PortFields &f, GridModel &grid);
 
   private:
-    // One write; a lost one is told once.
-    bool tell(const QString &script);
+    // Runs the query; once answered, `shown` gets the result. A query cut short is told.
+    void run(const QString &name, QHash<QString, QString> params,
+             std::function<void(const OpResult &)> shown = {});
 
-    CommandSink &sink_;
-    Operator &op_;
-    SettingsStore &settings_;
+    PageContext &c_;
+    Panes panes_;
 };
 
 } // namespace tw

@@ -72,7 +72,11 @@ QString selectedPortScript(PonKind kind, const OntRef &ont, const QString &verb,
 }
 
 QString selectedBoardScript(PonKind kind, const OntRef &ont, const QString &verb, const QString &answers) {
-    QString script = interfaceLine(kind, ont);
+    return boardScript(kind, ont.board(), verb, answers);
+}
+
+QString boardScript(PonKind kind, const QString &board, const QString &verb, const QString &answers) {
+    QString script = QStringLiteral("interface ") + kindWord(kind) + QLatin1Char(' ') + board + Eol;
     for (int q = 0; q <= 15; ++q)
         script += verb + QLatin1Char(' ') + QString::number(q) + QStringLiteral(" all") + Eol + answers;
     return script + Quit;

@@ -52,5 +52,7 @@ QString selectedOntScript(PonKind kind, const OntRef &ont, const QString &verb, 
 QString selectedPortScript(PonKind kind, const OntRef &ont, const QString &verb, const QString &answers = {});
 QString selectedBoardScript(PonKind kind, const OntRef &ont, const QString &verb,
                             const QString &answers = {});
+// The same for every port of `board` ("frame/slot").
+QString boardScript(PonKind kind, const QString &board, const QString &verb, const QString &answers = {});
 
 } // namespace tw

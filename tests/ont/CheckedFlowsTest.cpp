@@ -92,6 +92,25 @@ TEST(CheckedFlows, ARefusedValueSendsNothingAndStoresNothing) {
          "“注册码规则”应为1到24个字符"},
         {"an ONT LOID of two words", menu(attributeOperations, "修改ONT逻辑标识(LOID)", {Y, T("a b")}),
          "“LOID”应为1到24个字符"},
+        // "?" is the CLI's help key wherever it stands: the OLT would cut the line there.
+        {"an ONT LOID with the help key", menu(attributeOperations, "修改ONT逻辑标识(LOID)", {Y, T("a?b")}),
+         "“LOID”中含有“?”"},
+        {"an ONT password with the help key", menu(attributeOperations, "修改ONT密码(PASSWORD)", {Y, T("pw?")}),
+         "“PASSWORD”中含有“?”"},
+        {"a description with the help key", menu(attributeOperations, "修改ONT备注", {Y, T("room ?")}),
+         "“ONT备注”中含有“?”"},
+        {"an ONT id from the grid with the help key",
+         [](MenuFlow &f) {
+             f.row.id = QStringLiteral("5?");
+             return f.run(lifecycleOperations(), "停用当前选定ONT", {});
+         },
+         "“ONT编号”中含有“?”"},
+        {"a port from the grid that is none",
+         [](MenuFlow &f) {
+             f.row.port = QStringLiteral("0/11/3 all");
+             return f.run(flowDeletionOperations(), "按端口删除组播数据", {});
+         },
+         "“框/槽/端口”应为"},
         {"a new SN of two words", menu(attributeOperations, "修改ONT序列号(SN)", {Y, T("HWTC 1234")}),
          "“ONT序列号”应为16位"},
         {"an empty profile id", menu(attributeOperations, "修改ONT线路模板编号", {Y, T("")}),
@@ -143,12 +162,11 @@ TEST(CheckedFlows, FieldsAreStoredOnlyOnceTheyWentOut) {
         EXPECT_EQ(registerBatch(batch.context, loidBatch()), connected);
         EXPECT_EQ(batch.settings.read(settings::ServiceInnerVlan), connected ? "42" : "41");
 
-        TempRunDir run;
-        SettingsStore settings{run.config()};
-        ScriptedOperator op;
-        RecordingSink sink;
+        PageFlow query;
+        SettingsStore &settings = query.settings;
+        RecordingSink &sink = query.sink;
         sink.connected = connected;
-        OntQueries queries{sink, op, settings};
+        OntQueries queries{query.context};
         GridModel grid{ontListColumns()};
         queries.listPort({QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("5")}, grid);
         EXPECT_EQ(settings.read(settings::Slot), connected ? "2" : "1");

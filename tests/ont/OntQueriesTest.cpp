@@ -1,5 +1,5 @@
 #include "ont/OntQueries.h"
-#include "TestDoubles.h"
+#include "Flow.h"
 #include "common/GridModel.h"
 #include "common/InputCheck.h"
 #include "common/SettingsStore.h"
@@ -9,12 +9,9 @@
 using namespace tw;
 
 namespace {
-struct Tab {
-    test::TempRunDir run;
-    SettingsStore settings{run.config()};
-    test::ScriptedOperator op;
-    test::RecordingSink sink;
-    OntQueries q{sink, op, settings};
+struct Tab : test::PageFlow {
+    QString detail, search; // the panes
+    OntQueries q{context, {[this](const QString &t) { detail = t; }, [this](const QString &t) { search = t; }}};
     GridModel grid{ontListColumns()};
     Tab() { grid.appendRow({QStringLiteral("0/1/0"), QStringLiteral("1")}); }
 };
@@ -116,4 +113,33 @@ TEST(OntQueries, RefusalsAndALostWriteAreTold) {
     t.q.discoverAll();
     ASSERT_EQ(t.op.boxes.size(), 1);
     EXPECT_EQ(t.op.boxes[0].text, NotConnectedNotice);
+}
+
+// "ONT 详细" and "ONT 查询" show what their own query read, once it was answered (a refusal in the
+// OLT's words too); a query cut short leaves the pane and says so. The port of a list is stored once
+// the OLT was asked for it.
+TEST(OntQueries, PanesShowTheirOwnQuerysAnswer) {
+    Tab t;
+    t.sink.holdRuns = true;
+    QStringList reports;
+    t.context.report = [&](const QString &m) { reports << m; };
+    t.q.detail(Detail);
+    t.q.search(5, QStringLiteral("lobby"));
+    t.q.serviceIndex(Detail);
+    t.q.listPort(Port010, t.grid);
+    EXPECT_TRUE(t.detail.isEmpty());
+    EXPECT_TRUE(t.run.readFile(QStringLiteral("config.ini")).isNull());
+
+    t.sink.answer({{QStringLiteral("display ont info 0 11 3 7"), QStringLiteral("  ONT-ID : 7\r\n  Run state : online\r\n")}});
+    EXPECT_TRUE(t.detail.contains(QStringLiteral("Run state : online"))) << t.detail.toStdString();
+    t.sink.answer({{QStringLiteral("display ont info by-desc"), QStringLiteral("  Failure: The ONT does not exist\r\n")}});
+    EXPECT_TRUE(t.search.contains(QStringLiteral("Failure: The ONT does not exist"))) << t.search.toStdString();
+    t.sink.answer({}, ScriptOutcome::Interrupted);
+    EXPECT_TRUE(t.detail.contains(QStringLiteral("Run state : online"))) << "a query cut short leaves the pane";
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("命令未完成：连接已断开")));
+    EXPECT_TRUE(t.run.readFile(QStringLiteral("config.ini")).isNull());
+    t.sink.answer();
+    EXPECT_EQ(t.settings.read(settings::Slot), "1");
+    EXPECT_EQ(t.settings.read(settings::Port), "0");
 }
