@@ -2,6 +2,7 @@
 
 #include "ConsoleHarness.h"
 
+#include "common/Gbk.h"
 #include "ont/OntPage.h"
 #include "widgets/GridPanelWidget.h"
 
@@ -204,6 +205,33 @@ TEST(OntMenuE2E, DeactivateThenActivate) {
         return o["controlFlag"].toString() == "active" && o["runState"].toString() == "online";
     }));
     EXPECT_EQ(ontAt(h.sim.dump(), "0/1/0", 3), neighbour);
+}
+
+// The OLT refuses to reset an ONT that is not online: the window says so in the OLT's words (a
+// warning box, the status bar, the log line), and never that the reset went.
+TEST(OntMenuE2E, ARefusedResetIsToldAsRefused) {
+    MenuHarness h;
+    ASSERT_TRUE(h.startAndLogIn());
+    ASSERT_TRUE(h.listPort(1, 0));
+    ASSERT_TRUE(h.select(2));
+    ASSERT_TRUE(h.choose("停用当前选定ONT", {Y, Y}));
+    ASSERT_TRUE(h.waitForModel(
+        [](const QJsonObject &d) { return ontAt(d, "0/1/0", 2)["runState"].toString() == "offline"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.op.boxes.last().text.startsWith(QStringLiteral("停用命令已发送")); }, WaitMs));
+
+    ASSERT_TRUE(h.select(2));
+    ASSERT_TRUE(h.choose("重启选定ONT", {Y, Y}));
+    const QString refused = QStringLiteral("命令未完成：OLT拒绝：失败：ONT不在线");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.statusShows(refused); }, WaitMs)) << h.consoleText().right(800).toStdString();
+    EXPECT_EQ(h.op.boxes.last().text, refused);
+    EXPECT_EQ(h.op.boxes.last().icon, BoxIcon::Warning);
+    for (const test::Box &b : h.op.boxes)
+        EXPECT_FALSE(b.text.startsWith(QStringLiteral("复位命令已发送"))) << b.text.toStdString();
+    const QString log = fromGbk(h.run.readFile(QStringLiteral("日志/") + h.log->dateText() + QStringLiteral(".txt")));
+    EXPECT_TRUE(log.contains(QStringLiteral("   未完成：复位ONT命令已发送，编号：2序列号：")) &&
+                log.contains(QStringLiteral("（OLT拒绝：失败：ONT不在线）\r\n")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("   复位ONT命令已发送"))) << log.toStdString();
 }
 
 TEST(OntMenuE2E, EachAttributeChangeReachesTheModel) {
