@@ -5,6 +5,7 @@
 #include "ConsoleHarness.h"
 
 #include "app/ConsolePane.h"
+#include "common/Gbk.h"
 #include "ont/OntPage.h"
 #include "provision/BatchRegistrationWidget.h"
 
@@ -92,7 +93,7 @@ TEST_P(BatchDropE2E, LeavesNoOntHalfDone) {
     ASSERT_TRUE(h.settle());
 
     const QString told = lastBoxText(h);
-    const QString log = QString::fromUtf8(h.run.readFile(QStringLiteral("日志/") + h.log->dateText() + QStringLiteral(".txt")));
+    const QString log = fromGbk(h.run.readFile(QStringLiteral("日志/") + h.log->dateText() + QStringLiteral(".txt")));
     const QStringList onts = loidOntsWithFlows(h.sim.dump(), port);
     for (const QString &ont : onts) {
         const QString key = ont.section(u':', 0, 0);
@@ -108,6 +109,8 @@ TEST_P(BatchDropE2E, LeavesNoOntHalfDone) {
     for (int n = 1; n <= 3; ++n) {
         const QString key = QStringLiteral("L-2-7-%1").arg(n);
         const bool registered = std::any_of(onts.begin(), onts.end(), [&](const QString &o) { return o.startsWith(key + u':'); });
+        EXPECT_TRUE(log.contains(QStringLiteral("参数：") + key + QStringLiteral(" ONT 业务内层VLAN：41")))
+            << key.toStdString() << ": every ONT is logged from its outcome\n" << log.toStdString();
         if (!registered) {
             EXPECT_FALSE(log.contains(QStringLiteral("参数：") + key + QStringLiteral(" ONT 业务内层VLAN：41 ONT编号")))
                 << key.toStdString() << " never registered, never logged as registered";
@@ -120,11 +123,11 @@ INSTANTIATE_TEST_SUITE_P(, BatchDropE2E, ::testing::Range(0, 2400, 200),
                              return "After" + std::to_string(info.param) + "Bytes";
                          });
 
-// A two-flow registration from the tab, cut at points across its flows: once the CLI is back the
-// ONT ends with both flows (the lookup makes the one it lacks), never with one.
-struct TwoFlowDropE2E : ::testing::TestWithParam<int> {};
-
-TEST_P(TwoFlowDropE2E, IsCompletedAfterTheReconnect) {
+// A two-flow registration from the tab, cut between its flows: the output comes a byte at a
+// time, and the link drops while the first flow's prompt is still coming, so the OLT made the
+// first flow and never saw the second. Once the CLI is back the ONT is looked up and given the
+// one it lacks.
+TEST(TwoFlowDropE2E, ARegistrationCutBetweenItsFlowsIsCompletedAfterTheReconnect) {
     ConsoleHarness h(demoDevice(), TwoFlows);
     ASSERT_TRUE(h.startAndLogIn());
     QString key;
@@ -132,9 +135,7 @@ TEST_P(TwoFlowDropE2E, IsCompletedAfterTheReconnect) {
         if (v["port"].toString() == QStringLiteral("0/2/5")) key = v["sn"].toString();
     ASSERT_FALSE(key.isEmpty());
     OntPage &page = *h.window->ontPage;
-    page.autoRegisterBox->setChecked(false);
-    h.op.answers.clear();
-    h.op.boxes.clear();
+    ASSERT_FALSE(page.autoRegisterBox->isChecked());
     page.registration.frame->setText(QStringLiteral("0"));
     page.registration.slot->setCurrentText(QStringLiteral("2"));
     page.registration.port->setCurrentText(QStringLiteral("5"));
@@ -142,42 +143,41 @@ TEST_P(TwoFlowDropE2E, IsCompletedAfterTheReconnect) {
     page.serviceVlan->setText(QStringLiteral("41"));
     page.manualSerial->setText(key);
     page.manualDescription->setText(QStringLiteral("cut"));
-    ASSERT_EQ(h.sim.command(QStringLiteral("fault drop-after %1").arg(GetParam())), "ok");
-    h.op.answers = {true, true}; // GPON, run the script
-    page.registerButton->click();
-
     const auto flowsOfTheOnt = [&] {
         const QJsonObject d = h.sim.dump();
         for (const QJsonValue &o : d["onts"].toArray()) {
             if (o["sn"].toString() != key) continue;
-            int flows = 0;
+            QStringList flows;
             for (const QJsonValue &sp : d["servicePorts"].toArray())
-                flows += sp["port"] == o["port"] && sp["ont"] == o["id"] ? 1 : 0;
+                if (sp["port"] == o["port"] && sp["ont"] == o["id"]) flows << QString::number(sp["gemport"].toInt());
             return flows;
         }
-        return -1;
+        return QStringList{QStringLiteral("not registered")};
     };
-    // Registered with both flows; or, cut before the OLT took it, not registered and told so.
+
+    ASSERT_EQ(h.sim.command(QStringLiteral("fault chunk 1 3")), "ok");
+    h.op.answers = {true, true}; // GPON, run the script
+    page.registerButton->click();
+    ASSERT_TRUE(h.waitForConsole(QStringLiteral("gemport 1 multi-service user-vlan 41 tag-transform translate")));
+    ASSERT_EQ(h.sim.command(QStringLiteral("fault drop-after 2")), "ok");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.window->session.connection.isConnected(); }, WaitMs));
+    ASSERT_EQ(h.sim.command(QStringLiteral("fault off")), "ok");
+    EXPECT_EQ(flowsOfTheOnt(), QStringList{QStringLiteral("1")}) << "cut between its flows";
+
     const QString log = QStringLiteral("日志/") + h.log->dateText() + QStringLiteral(".txt");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QString text = QString::fromUtf8(h.run.readFile(log));
-            return text.contains(QStringLiteral("手动注册ONT"));
-        },
-        60000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fromGbk(h.run.readFile(log)).contains(QStringLiteral("手动注册ONT")); }, 60000))
         << h.consoleText().right(2000).toStdString();
     ASSERT_TRUE(h.settle());
-    const int flows = flowsOfTheOnt();
-    const QString text = QString::fromUtf8(h.run.readFile(log));
-    if (flows < 0)
-        EXPECT_TRUE(text.contains(QStringLiteral("未完成：手动注册ONT"))) << text.toStdString();
-    else
-        EXPECT_EQ(flows, 2) << text.toStdString() << h.consoleText().right(2000).toStdString();
+    EXPECT_EQ(flowsOfTheOnt(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    // After the reconnect only the missing flow went.
+    const QString after = h.consoleText().mid(h.consoleText().lastIndexOf(QStringLiteral("语言模式已切换为中文")));
+    EXPECT_TRUE(after.contains(QStringLiteral("display service-port port 0/2/5 ont")));
+    EXPECT_FALSE(after.contains(QStringLiteral("gemport 1 multi-service")));
+    EXPECT_TRUE(after.contains(QStringLiteral("gemport 2 multi-service")));
+    const QString text = fromGbk(h.run.readFile(log));
+    EXPECT_TRUE(text.contains(QStringLiteral("断线后补建业务流："))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("未完成"))) << text.toStdString();
 }
-INSTANTIATE_TEST_SUITE_P(, TwoFlowDropE2E, ::testing::Range(250, 750, 50),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             return "After" + std::to_string(info.param) + "Bytes";
-                         });
 
 // What the operator types is his: an "ont add" at the console registers the ONT and makes no
 // flows, however 自动建流 is set.
@@ -216,7 +216,7 @@ TEST(BatchE2E, APortTheBoardLacksLogsNoRegistration) {
     EXPECT_TRUE(lastBoxText(h).contains(QStringLiteral("参数错误"))) << lastBoxText(h).toStdString();
     EXPECT_TRUE(h.statusShows(QStringLiteral("批量注册未完成")));
     EXPECT_EQ(h.sim.dump()["onts"].toArray().size(), before["onts"].toArray().size());
-    const QString log = QString::fromUtf8(h.run.readFile(QStringLiteral("日志/") + h.log->dateText() + QStringLiteral(".txt")));
+    const QString log = fromGbk(h.run.readFile(QStringLiteral("日志/") + h.log->dateText() + QStringLiteral(".txt")));
     for (const QString &line : log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         if (line.contains(QStringLiteral("批量注册"))) {
             EXPECT_TRUE(line.contains(QStringLiteral("未完成："))) << line.toStdString();
