@@ -401,7 +401,8 @@ void OntPage::wireRegistration() {
                                 }};
         // The flows' VLANs are the tab's as it is now, when the item is chosen.
         registerDiscovered(session_.context(), how, row,
-                           {autoRegisterBox->isChecked(), outerVlan->text(), serviceVlan->text()});
+                           {autoRegisterBox->isChecked(), outerVlan->text(),
+                            autoRegisterBox->isChecked() ? QString() : serviceVlan->text()});
     };
     for (const auto &[caption, how] : {std::pair{QStringLiteral("ONT注册(OMCI)"), Management::Omci},
                                        std::pair{QStringLiteral("ONU注册(SNMP)"), Management::Snmp}}) {

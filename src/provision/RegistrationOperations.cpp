@@ -51,8 +51,9 @@ FlowChoice flowChoice(const OpRequest &r, const SettingsStore &settings, const Q
     return c;
 }
 
-// Why the flows of an ONT on the port could not be made as config.ini is: checked before the
-// first "ont add", so that no ONT is registered whose flows cannot follow.
+// Why the flows of an ONT on the port could not be made as config.ini is (a template, or a VLAN
+// it uses): checked before the first "ont add", so that no ONT is registered whose flows cannot
+// follow. VLANs the request names are checked as its parameters.
 QString flowChoiceProblem(const FlowChoice &c, bool gpon, const QString &portRef, const SettingsStore &settings) {
     if (!c.on) return {};
     const Port at = portOf(portRef);
@@ -147,8 +148,6 @@ QString prepareRegistration(const OpRequest &r, const SettingsStore &settings, O
           desc.isEmpty() ? QString()
           : quote        ? descriptionProblem(desc, QStringLiteral("备注"))
                          : commandValueProblem(desc, QStringLiteral("备注"), FieldKind::Word),
-          flows.on ? commandValueProblem(flows.vlans.outer, QStringLiteral("外层VLAN"), FieldKind::Vlan) : QString(),
-          flows.on ? commandValueProblem(flows.vlans.inner, QStringLiteral("业务VLAN"), FieldKind::Vlan) : QString(),
           flowChoiceProblem(flows, *gpon, portRef, settings)})
         if (!problemText.isEmpty()) return problemText;
 
@@ -266,8 +265,6 @@ QString prepareBatch(const OpRequest &r, const SettingsStore &settings, QList<On
     const FlowChoice flows = flowChoice(r, settings, portRef);
     for (const QString &problemText :
          {descriptionProblem(desc, QStringLiteral("默认备注")),
-          flows.on ? commandValueProblem(flows.vlans.outer, QStringLiteral("外层VLAN"), FieldKind::Vlan) : QString(),
-          flows.on ? commandValueProblem(flows.vlans.inner, QStringLiteral("业务VLAN"), FieldKind::Vlan) : QString(),
           flowChoiceProblem(flows, *gpon, portRef, settings)})
         if (!problemText.isEmpty()) return problemText;
 
@@ -320,11 +317,8 @@ void startConfirmAll(OpEnv &env, const OpRequest &r, OpDone done) {
     if (!gpon) return done(invalid(problem));
     const QString portRef = r[p(u"port")];
     const FlowChoice flows = flowChoice(r, env.settings, portRef);
-    for (const QString &problemText :
-         {flows.on ? commandValueProblem(flows.vlans.outer, QStringLiteral("外层VLAN"), FieldKind::Vlan) : QString(),
-          flows.on ? commandValueProblem(flows.vlans.inner, QStringLiteral("业务VLAN"), FieldKind::Vlan) : QString(),
-          flowChoiceProblem(flows, *gpon, portRef, env.settings)})
-        if (!problemText.isEmpty()) return done(invalid(problemText));
+    if (const QString flowsProblem = flowChoiceProblem(flows, *gpon, portRef, env.settings); !flowsProblem.isEmpty())
+        return done(invalid(flowsProblem));
     const Port at = portOf(portRef);
     const QString how = *gpon ? QStringLiteral(" all sn-auth omci ont-lineprofile-id ")
                               : QStringLiteral(" all mac-auth oam ont-lineprofile-id ");
