@@ -35,19 +35,107 @@ Command commandOf(BoardAction action) {
     return {};
 }
 
+const char16_t *nameOf(BoardAction action) {
+    switch (action) {
+    case BoardAction::Confirm:
+        return u"board.confirm";
+    case BoardAction::PowerOff:
+        return u"board.power-off";
+    case BoardAction::Delete:
+        return u"board.delete";
+    case BoardAction::PowerOn:
+        return u"board.power-on";
+    case BoardAction::Reset:
+        return u"board.reset";
+    case BoardAction::AutoFind:
+        break;
+    }
+    return u"board.auto-find";
+}
+
+const QString BoardP = QStringLiteral("board"), KindP = QStringLiteral("kind"), FrameP = QStringLiteral("frame");
+
+OpSpec actionSpec(BoardAction action) {
+    const Command command = commandOf(action);
+    return {QString::fromUtf16(nameOf(action)),
+            QString::fromUtf16(command.log).trimmed(),
+            {{BoardP, QStringLiteral("业务板"), FieldKind::Board}},
+            command.destructive,
+            [command](OpEnv &env, const OpRequest &r, OpDone done) {
+                // A refused board command asked nothing: its "y" must not go as a command.
+                runScriptOp(env.sink,
+                            QString::fromUtf16(command.prefix) + r[BoardP] + QString::fromUtf16(command.ending),
+                            std::move(done), RunOptions{true, true});
+            }};
+}
+
+QString autoFindScript(const QString &kind, const QString &board) {
+    QString script = QStringLiteral("interface ") + kind + u' ' + board + QStringLiteral("\r\n");
+    for (int n = 0; n <= 15; ++n)
+        script += QStringLiteral("port %1 ont-auto-find enable\r\n").arg(n);
+    return script + QStringLiteral("\r\nquit\r\n");
+}
+
+const OpSpec &specNamed(const QString &name) {
+    for (const OpSpec &s : boardOperations())
+        if (s.name == name) return s;
+    Q_UNREACHABLE();
+}
+
+// The result of a board operation: its log line, and what went wrong in a warning box.
+void tellBoard(PageContext &c, const OpResult &r, const QString &logText) {
+    tellResult(c, r, logText);
+    if (r.ok()) return;
+    c.op.notice(QStringLiteral("命令未完成：") + resultLine(r), ErrorBoxTitle, BoxIcon::Warning);
+}
+
+bool start(PageContext &c, const QString &name, QHash<QString, QString> params, bool confirmed,
+           const QString &logText) {
+    PageContext *context = &c;
+    return startOperation(c, specNamed(name), {name, std::move(params), confirmed},
+                          [context, logText](const OpResult &r) { tellBoard(*context, r, logText); });
+}
+
 bool autoFindOnAllPorts(PageContext &c, const QString &board) {
     if (!c.op.askYesNo(QStringLiteral("确实要开启业务板所有端口发现吗？"))) return false;
     const std::optional<PonKind> kind = askPonKind(c, board);
     if (!kind) return false;
-    QString script = QStringLiteral("interface ") + kindWord(*kind) + u' ' + board + QStringLiteral("\r\n");
-    for (int n = 0; n <= 15; ++n)
-        script += QStringLiteral("port %1 ont-auto-find enable\r\n").arg(n);
-    script += QStringLiteral("\r\nquit\r\n");
-    return sendLogNotify(c, script,
-                         QStringLiteral("   开启") + board + QStringLiteral("业务板所有端口发现！"));
+    return start(c, QStringLiteral("board.auto-find"), {{BoardP, board}, {KindP, kindWord(*kind)}}, true,
+                 QStringLiteral("   开启") + board + QStringLiteral("业务板所有端口发现！"));
 }
 
 } // namespace
+
+const QList<OpSpec> &boardOperations() {
+    static const QList<OpSpec> specs = {
+        actionSpec(BoardAction::Confirm),
+        actionSpec(BoardAction::PowerOff),
+        actionSpec(BoardAction::Delete),
+        actionSpec(BoardAction::PowerOn),
+        actionSpec(BoardAction::Reset),
+        {QStringLiteral("board.auto-find"),
+         QStringLiteral("业务板自动发现"),
+         {{BoardP, QStringLiteral("业务板"), FieldKind::Board}, {KindP, QStringLiteral("PON类型"), FieldKind::Word}},
+         false,
+         [](OpEnv &env, const OpRequest &r, OpDone done) {
+             if (r[KindP] != u"gpon" && r[KindP] != u"epon") {
+                 if (done) done(OpResult::invalid(QStringLiteral("PON类型应为 gpon 或 epon。")));
+                 return;
+             }
+             // Each port's line stands alone: the result names the ports the OLT refused.
+             runScriptOp(env.sink, autoFindScript(r[KindP], r[BoardP]), std::move(done));
+         }},
+        {QStringLiteral("board.confirm-all"),
+         QStringLiteral("确认所有板卡"),
+         {{FrameP, QStringLiteral("框"), FieldKind::Frame}},
+         false,
+         [](OpEnv &env, const OpRequest &r, OpDone done) {
+             runScriptOp(env.sink, QStringLiteral("board confirm ") + r[FrameP] + QStringLiteral("\r\n"),
+                         std::move(done));
+         }},
+    };
+    return specs;
+}
 
 bool runBoardAction(PageContext &c, BoardAction action, const QString &board) {
     // A board the interface line cannot take would leave the port lines to configuration mode
@@ -57,12 +145,12 @@ bool runBoardAction(PageContext &c, BoardAction action, const QString &board) {
     const Command command = commandOf(action);
     const QString question = QString::fromUtf16(command.question);
     if (!(command.destructive ? c.op.askDestructive(question) : c.op.askYesNo(question))) return false;
-    return sendLogNotify(c, QString::fromUtf16(command.prefix) + board + QString::fromUtf16(command.ending),
-                         QString::fromUtf16(command.log) + board);
+    return start(c, QString::fromUtf16(nameOf(action)), {{BoardP, board}}, true,
+                 QString::fromUtf16(command.log) + board);
 }
 
 bool confirmAllBoards(PageContext &c) {
-    return sendOrTell(c.sink, c.op, QStringLiteral("board confirm 0\r\n"));
+    return start(c, QStringLiteral("board.confirm-all"), {{FrameP, QStringLiteral("0")}}, false, {});
 }
 
 } // namespace tw

@@ -2,7 +2,10 @@
 // The "板卡管理" page's operations on one service board (as typed: frame/slot), and the
 // confirmation of every board of frame 0.
 
+#include "common/Operation.h"
 #include "common/PageContext.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -23,11 +26,18 @@ inline constexpr BoardGroup BoardGroups[] = {
     {BoardAction::Reset, u"业务板复位", u"复位"},   {BoardAction::AutoFind, u"业务板自动发现", u"全开"},
 };
 
-// Asks, sends and logs. A board holding a line break is refused; "全开" enters the board's
-// interface and so also needs a board of the form frame/slot. True when the script was sent.
+// The operations: "board.confirm", "board.power-off", "board.delete", "board.power-on",
+// "board.reset" (board; the three that stop a board's service are destructive), "board.auto-find"
+// (board, kind gpon or epon: each port's line on its own, so the result names the ports the OLT
+// refused and is partly done when some took), "board.confirm-all" (frame).
+const QList<OpSpec> &boardOperations();
+
+// Asks, sends, and once the OLT has answered logs the result; what it refused (or the ports it
+// refused) is told in a warning box. A board that is not frame/slot is refused before the question.
+// True when the script was sent.
 bool runBoardAction(PageContext &c, BoardAction action, const QString &board);
 
-// "确认所有板卡(&A)": no question, no log line.
+// "确认所有板卡(&A)": no question, no log line; a refusal is told.
 bool confirmAllBoards(PageContext &c);
 
 } // namespace tw

@@ -2,7 +2,10 @@
 // "ONT 刷机": the OLT loads a firmware package or a configuration file from a TFTP server into one
 // ONT, the ONTs of a port or those of a whole board, in its diagnose mode.
 
+#include "common/Operation.h"
 #include "common/PageContext.h"
+
+#include <QList>
 
 #include <QString>
 #include <QStringList>
@@ -42,7 +45,16 @@ inline const QString FirmwareNote = QStringLiteral(
     "升级结束后请停止升级并退出升级\r\n\r\n文件包和TFTP程序建议放在本程序运行目录\r\n\r\n"
     "可通过 ONT列表 重启ONT使刷机包/配置文件生效\r\n\r\n通过 ONT版本 查看是否升级成功！下发配置文件方法雷同");
 
-// Sends the button's script in one write; nothing is logged. A load is refused before sending when
+// The operations behind the buttons: "firmware.enter-diagnose", "firmware.load-program" and
+// "firmware.load-configuration" (file, address, board, port, ont, mode: default, immediate or
+// next-startup; a load into a whole board needs the request confirmed), "firmware.load-info",
+// "firmware.progress" (board, port, ont: a row per ONT {port, ONT, state, progress, cause}, the
+// ONTs that failed as undone, the listing's tally as its status), "firmware.stop",
+// "firmware.leave-diagnose". A load the OLT refused leaves diagnose mode again.
+const QList<OpSpec> &firmwareOperations();
+
+// Sends the button's script in one write; nothing is logged. What the OLT refused, and ONTs whose
+// load failed, are told in a warning box. A load is refused before sending when
 // a field would make one of its lines fail (the OLT would then start loading with what an earlier
 // load declared or selected), and a load into every ONT of a board asks first. True when sent.
 bool runFirmwareAction(PageContext &c, FirmwareAction action, const FirmwareFields &fields);

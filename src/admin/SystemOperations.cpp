@@ -60,11 +60,25 @@ const char16_t *nameOf(SystemAction action) {
     return u"system.save";
 }
 
+// Whether the confirmation of the command's question went out: after it the OLT restarts (or
+// hands over to its standby board) and closes every session instead of answering.
+bool confirmed(const ScriptOutcome &outcome) {
+    return !outcome.lines.isEmpty() && outcome.lines.back().line == u"y" && !outcome.lines.back().failed();
+}
+
 OpSpec actionSpec(SystemAction action) {
     const Command command = commandOf(action);
     const QString script = text(command.script);
-    return {QString::fromUtf16(nameOf(action)), text(command.log).trimmed(), {}, command.destructive,
-            [script](OpEnv &env, const OpRequest &, OpDone done) { runScriptOp(env.sink, script, std::move(done)); }};
+    const bool restarts = action != SystemAction::Save;
+    static const char16_t *const captions[] = {u"擦除主板数据库", u"复位系统", u"主备倒换", u"写入OLT"};
+    return {QString::fromUtf16(nameOf(action)), QString::fromUtf16(captions[int(action)]), {}, command.destructive,
+            [script, restarts](OpEnv &env, const OpRequest &, OpDone done) {
+                runScriptOp(env.sink, script, [restarts, done](OpResult r) {
+                    // A refusal comes back with the prompt; a restart ends the link instead.
+                    if (restarts && r.status == OpStatus::LinkLost && confirmed(r.outcome)) r.status = OpStatus::Done;
+                    if (done) done(r);
+                });
+            }};
 }
 
 bool isOn(const QString &value) {

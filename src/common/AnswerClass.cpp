@@ -32,9 +32,9 @@ bool failureLine(QStringView line) {
 
 bool readTally(QStringView line, int &candidates, int &succeeded) {
     // "…can be added: 1, success: 1", "The total of ONTs: 3, success: 2, failure: 1",
-    // "可以删除的ONT数目: 8, 成功: 5" (either colon).
+    // "可以删除的ONT数目: 8, 成功: 5", "ONT总数：8，成功：5，失败：3" (either colon).
     static const QRegularExpression tally(
-        QStringLiteral("(?:can be [a-z]+|total of [A-Za-z]+|数目)\\s*[:：]\\s*(\\d+)\\s*[,，]\\s*"
+        QStringLiteral("(?:can be [a-z]+|total of [A-Za-z]+|数目|总数)\\s*[:：]\\s*(\\d+)\\s*[,，]\\s*"
                        "(?:success|成功)\\s*[:：]\\s*(\\d+)"));
     const QRegularExpressionMatch m = tally.match(line.toString());
     if (!m.hasMatch()) return false;

@@ -28,6 +28,11 @@ namespace {
 QString textProblem(const QString &value, const QString &field) {
     QString problem = controlCharacterProblem(value, field);
     if (!problem.isEmpty()) return problem;
+    // The CLI takes "?" as its help key wherever it stands, inside quotes too: the command would
+    // go out cut at it, and the help's listing would be taken for its answer.
+    if (value.contains(u'?'))
+        return QStringLiteral("“") + field +
+               QStringLiteral("”中含有“?”（OLT命令行的帮助键），命令没有发送！请删除后重试。");
     const qsizetype bad = firstNonGbk(value);
     if (bad < 0) return {};
     const qsizetype n = value[bad].isHighSurrogate() && bad + 1 < value.size() ? 2 : 1;

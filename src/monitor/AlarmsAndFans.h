@@ -1,13 +1,24 @@
 #pragma once
 // The alarm page's "查询" and "清除", and the fan tray controls of "风扇配置" (through the EMU).
 
+#include "common/Operation.h"
 #include "common/PageContext.h"
+
+#include <QList>
 
 #include <QString>
 #include <QStringList>
 
 namespace tw {
 
+// The operations: "alarm.view", "alarm.clear" (destructive), "fan.speed-mode" (mode: emu or
+// mainboard), "fan.speed-level" (level 0 to 5), "fan.alarm" (alarm: its CLI keyword, on), and one
+// per fan button: "fan.reset" (destructive), "fan.status", "fan.version", "fan.alarm-info",
+// "fan.speed-info", "fan.parameters".
+const QList<OpSpec> &alarmAndFanOperations();
+
+// Each sends and, once the OLT has answered, tells a refusal in the OLT's words (a warning box and
+// the status bar); what the OLT lists shows in the console.
 bool viewAlarms(PageContext &c);
 // Every active alarm goes: asks first.
 bool clearAlarms(PageContext &c);

@@ -1,5 +1,7 @@
 #include "monitor/OpticalPage.h"
 
+#include <algorithm>
+
 #include "admin/OntDataExtraction.h"
 #include "common/CommandSink.h"
 #include "common/GridModel.h"
@@ -246,7 +248,11 @@ void OpticalPage::finished(const OpticalResult &r) {
     stopButton->setEnabled(false);
     last_ = r;
     const QString read = readingProgressText(r.portsRead, r.portsTotal);
-    QString status = r.status == OpticalResult::Done          ? QStringLiteral("读取完成：") + read
+    // A reading whose history could not be kept is not complete.
+    const QString done = r.storeError.isEmpty() ? QStringLiteral("读取完成：")
+                                                : QStringLiteral("已读取，历史未保存（") + r.storeError +
+                                                      QStringLiteral("）：");
+    QString status = r.status == OpticalResult::Done          ? done + read
                      : r.status == OpticalResult::Interrupted ? QStringLiteral("已中断：") + read
                                                               : QStringLiteral("读取失败：") + r.reason;
     if (r.status == OpticalResult::Interrupted && !r.reason.isEmpty() && r.reason != QStringLiteral("已中断"))
@@ -257,8 +263,15 @@ void OpticalPage::finished(const OpticalResult &r) {
             context_.report(QStringLiteral("光功率未读取的端口：") +
                             r.portFailures.join(QStringLiteral("；")));
     }
-    if (!r.storeError.isEmpty() && context_.report)
-        context_.report(QStringLiteral("光功率历史未保存：") + r.storeError);
+    if (!r.storeError.isEmpty()) {
+        unsaved_ = true;
+        if (context_.report) context_.report(QStringLiteral("光功率历史未保存：") + r.storeError);
+    } else if (unsaved_ && std::any_of(r.entries.begin(), r.entries.end(),
+                                        [](const OpticalEntry &e) { return !e.offline; })) {
+        // The status bar's "未保存" is over once a reading is kept again.
+        unsaved_ = false;
+        if (context_.report) context_.report(QStringLiteral("光功率历史已保存"));
+    }
     progressLabel->setText(status);
     if (r.status != OpticalResult::Failed || !r.entries.empty()) {
         entries_ = r.entries;

@@ -76,6 +76,7 @@ class OpticalPage : public QWidget {
     std::vector<OpticalEntry> entries_; // the grid's rows, in model order
     OpticalResult last_;
     bool chartQueued_ = false;
+    bool unsaved_ = false; // the last reading with rows was not kept in the history
 };
 
 } // namespace tw

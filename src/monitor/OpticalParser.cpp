@@ -5,6 +5,7 @@
 #include "olt/ChunkStage.h"
 #include "olt/OltTexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -175,6 +176,12 @@ void readEcho(QByteArrayView line, OpticalOrigin &at) {
         if (const auto port = smallNumber(words.front().text, 255)) at.port = *port;
 }
 
+// A dashed rule: the lines around a table and under its heading.
+bool isRule(QByteArrayView line) {
+    const QByteArrayView t = line.trimmed();
+    return t.size() >= 3 && std::all_of(t.begin(), t.end(), [](char c) { return c == '-' || c == ' '; });
+}
+
 bool isHeading(const std::vector<Word> &words) {
     static const QByteArray receive = toGbk(u"接收");
     if (words.size() < 2 || words.front().text != "ONT") return false;
@@ -232,8 +239,11 @@ std::vector<OpticalRow> parseOpticalInfo(QByteArrayView output, const OpticalOri
         readEcho(lines[i], at);
         const std::vector<Word> words = wordsOf(lines[i]);
         if (isHeading(words) && i + 1 < lines.size()) {
-            columns = columnsOf(lines[i], lines[i + 1]);
-            ++i;
+            // Headings take two lines ("Rx power" over "(dBm)") or one ("Rx power(dBm)") with the
+            // rule under it.
+            const bool twoLines = !isRule(lines[i + 1]);
+            columns = columnsOf(lines[i], twoLines ? lines[i + 1] : QByteArrayView());
+            if (twoLines) ++i;
             continue;
         }
         if (i >= complete || columns.empty() || words.size() < 2 || columns.front().field != Field::Id)
@@ -249,6 +259,32 @@ std::vector<OpticalRow> parseOpticalInfo(QByteArrayView output, const OpticalOri
         rows.push_back(row);
     }
     return rows;
+}
+
+int opticalRowLines(QByteArrayView output) {
+    const QByteArray text = cleaned(output);
+    int count = 0;
+    bool inTable = false;
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype end = text.indexOf('\n', from);
+        if (end < 0) end = text.size();
+        const QByteArrayView line(text.constData() + from, end - from);
+        from = end + 1;
+        if (isRule(line)) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable) continue;
+        const std::vector<Word> words = wordsOf(line.trimmed());
+        if (words.size() < 4 || !smallNumber(words.front().text, 1023)) continue;
+        int values = 0;
+        for (size_t w = 1; w < words.size(); ++w) {
+            const QByteArrayView v = words[w].text;
+            values += level(v).has_value() || v == "-" || v == "--" || v == "N/A";
+        }
+        if (values >= 2) ++count;
+    }
+    return count;
 }
 
 QStringList opticalCells(const OpticalRow &row) {

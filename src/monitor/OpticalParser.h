@@ -43,6 +43,10 @@ struct OpticalOrigin {
 // output each take the port of the command echoed before them.
 std::vector<OpticalRow> parseOpticalInfo(QByteArrayView output, const OpticalOrigin &origin = {});
 
+// How many lines of `output` stand in a table as an ONT's row would (an ID, then levels), whatever
+// the heading says: a listing with such lines that parses to no row was not understood.
+int opticalRowLines(QByteArrayView output);
+
 // A row as cells (port, ID, Rx, Tx, OLT Rx, temperature, voltage, bias current, distance), "-" for
 // no value.
 QStringList opticalCells(const OpticalRow &row);

@@ -127,6 +127,7 @@ struct OpticalReading::State {
     std::vector<PortJob> ports;
     size_t next = 0; // the port being read is ports[next - 1]
     bool stopRequested = false;
+    int unreadable = 0; // ports whose listing had rows the parser could not read
     OpticalResult result;
     std::vector<OpticalSample> samples;
 };
@@ -223,6 +224,16 @@ void OpticalReading::portAnswered(const ScriptOutcome &outcome) {
         if (!listed) s.result.portFailures.append(job.place() + QStringLiteral("：") + failed->failure);
     }
 
+    // Rows in the answer that gave none: a table this console does not understand, not an empty
+    // port. Its ONTs are not called offline.
+    if (rows.empty() && listed) {
+        if (const int lines = opticalRowLines(listing); lines > 0) {
+            listed = false;
+            ++s.unreadable;
+            s.result.portFailures.append(job.place() + QStringLiteral("：光功率表无法识别（%1 行）").arg(lines));
+        }
+    }
+
     const QString place = job.place();
     QSet<int> seen;
     std::vector<OpticalEntry> entries;
@@ -278,6 +289,11 @@ void OpticalReading::finish(OpticalResult::Status status, const QString &reason)
     OpticalResult result = std::move(s->result);
     result.status = status;
     result.reason = reason;
+    // Nothing read where the OLT listed rows is no empty success.
+    if (status == OpticalResult::Done && s->samples.empty() && s->unreadable > 0) {
+        result.status = OpticalResult::Failed;
+        result.reason = QStringLiteral("光功率表无法识别");
+    }
     // What was read is kept even when the reading was cut short.
     if (history_ && !s->samples.empty()) {
         const OpticalSnapshot snapshot{result.taken, result.scope.text(), std::move(s->samples)};

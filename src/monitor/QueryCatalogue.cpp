@@ -89,25 +89,101 @@ const QList<QueryEntry> &uplinkDisplays() {
     return all;
 }
 
+namespace {
+
+const QString KindP = QStringLiteral("kind"), ValueP = QStringLiteral("value");
+
+bool asksBoard(const QueryEntry &entry) {
+    return QString::fromUtf16(entry.before).startsWith(u"interface ");
+}
+
+QString scriptOf(const QueryEntry &entry, const QString &middle) {
+    return QString::fromUtf16(entry.before) + middle + QString::fromUtf16(entry.after);
+}
+
+OpSpec specOf(const QueryEntry &entry) {
+    QList<OpParam> params;
+    if (entry.input == QueryInput::Kind) params.append({KindP, QStringLiteral("PON类型"), FieldKind::Word});
+    if (entry.input == QueryInput::Text)
+        params.append({ValueP, QString::fromUtf16(entry.prompt), asksBoard(entry) ? FieldKind::Board : FieldKind::Word});
+    return {queryName(entry), QString::fromUtf16(entry.caption), params, false,
+            [entry](OpEnv &env, const OpRequest &r, OpDone done) {
+                QString middle = r[ValueP];
+                if (entry.input == QueryInput::Kind) {
+                    if (r[KindP] != u"gpon" && r[KindP] != u"epon") {
+                        if (done) done(OpResult::invalid(QStringLiteral("PON类型应为 gpon 或 epon。")));
+                        return;
+                    }
+                    middle = r[KindP];
+                }
+                runScriptOp(env.sink, scriptOf(entry, middle), std::move(done));
+            }};
+}
+
+} // namespace
+
+QString queryName(const QueryEntry &entry) {
+    if (!entry.before) return {};
+    QString words = (QString::fromUtf16(entry.before) + u' ' + QString::fromUtf16(entry.after)).toLower();
+    QString name;
+    for (const QChar ch : words) {
+        const bool keep = (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9');
+        if (keep)
+            name += ch;
+        else if (!name.isEmpty() && !name.endsWith(u'-'))
+            name += u'-';
+    }
+    while (name.endsWith(u'-'))
+        name.chop(1);
+    return QStringLiteral("query.") + name;
+}
+
+const QList<OpSpec> &queryOperations() {
+    static const QList<OpSpec> specs = [] {
+        QList<OpSpec> out;
+        QStringList names;
+        for (const QList<QueryEntry> *list : {&queryCatalogue(), &fixedQueries(), &uplinkDisplays()})
+            for (const QueryEntry &e : *list) {
+                // The same command behind two captions is one operation.
+                if (!e.before || names.contains(queryName(e))) continue;
+                names << queryName(e);
+                out.append(specOf(e));
+            }
+        return out;
+    }();
+    return specs;
+}
+
 bool runQuery(PageContext &c, const QueryEntry &entry) {
     if (!entry.before) return false; // a separator
-    QString middle;
+    QHash<QString, QString> params;
     if (entry.input == QueryInput::Kind) {
         const std::optional<PonKind> kind = askPonKind(c.op);
         if (!kind) return false;
-        middle = kindWord(*kind);
+        params.insert(KindP, kindWord(*kind));
     } else if (entry.input == QueryInput::Text) {
         const QString prompt = QString::fromUtf16(entry.prompt);
         const std::optional<QString> typed =
             c.op.askText(prompt, DefaultBoxTitle, QString::fromUtf16(entry.initial));
         // "interface giu" with a board it cannot take would leave the display lines to the wrong
         // mode and its "quit" would leave configuration mode; the other displays take one word.
-        const bool board = QString::fromUtf16(entry.before).startsWith(u"interface ");
-        if (!typed || !acceptField(c.op, *typed, prompt, board ? FieldKind::Board : FieldKind::Word)) return false;
-        middle = *typed;
+        if (!typed || !acceptField(c.op, *typed, prompt, asksBoard(entry) ? FieldKind::Board : FieldKind::Word))
+            return false;
+        params.insert(ValueP, *typed);
     }
-    const QString script = QString::fromUtf16(entry.before) + middle + QString::fromUtf16(entry.after);
-    return sendLogNotify(c, script, {}, entry.notice ? ExecutedNotice : QString());
+    const QString name = queryName(entry);
+    const OpSpec *spec = nullptr;
+    for (const OpSpec &s : queryOperations())
+        if (s.name == name) spec = &s;
+    if (!spec) return false;
+    PageContext *context = &c;
+    const QString notice = entry.notice ? ExecutedNotice : QString();
+    return startOperation(c, *spec, {name, params}, [context, notice](const OpResult &r) {
+        tellResult(*context, r, {}, notice);
+        // A refusal is told even where no notice was due: the pane would only stay empty.
+        if (!r.ok() && notice.isEmpty())
+            context->op.notice(QStringLiteral("命令未完成：") + resultLine(r), ErrorBoxTitle, BoxIcon::Warning);
+    });
 }
 
 bool runCatalogue(PageContext &c, int index, const std::function<void()> &clearPane) {

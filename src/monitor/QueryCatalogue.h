@@ -2,6 +2,7 @@
 // Read-only display commands fired without typing CLI: the "功能查询：" catalogue and the fixed
 // buttons of "查询功能", and the display buttons of "上行管理".
 
+#include "common/Operation.h"
 #include "common/PageContext.h"
 
 #include <QList>
@@ -33,7 +34,14 @@ const QList<QueryEntry> &queryCatalogue();
 const QList<QueryEntry> &fixedQueries();
 const QList<QueryEntry> &uplinkDisplays();
 
-// Asks what the entry needs, then sends; a separator, Cancel or a refused value sends nothing.
+// The operations behind the entries, "query." and the entry's command words ("query.display-vlan-all",
+// "query.display-board" with "value", "query.display-ont-lineprofile-all" with "kind"); one
+// operation for the same command behind two captions.
+const QList<OpSpec> &queryOperations();
+QString queryName(const QueryEntry &entry);
+
+// Asks what the entry needs, then sends; a separator, Cancel or a refused value sends nothing. A
+// query the OLT refuses is told as refused.
 bool runQuery(PageContext &c, const QueryEntry &entry);
 
 // "查询": `clearPane` empties the query pane first (always); then the selected row runs (-1: none).

@@ -1,5 +1,7 @@
 #include "session/OltSession.h"
 
+#include "session/OperationCatalogue.h"
+
 #include "common/ActivityLog.h"
 #include "common/Settings.h"
 #include "common/SettingsStore.h"
@@ -54,6 +56,16 @@ OltSession::OltSession(SettingsStore &settings_, ActivityLog &log_, Operator &op
 }
 
 OltSession::~OltSession() = default;
+
+void OltSession::execute(const OpRequest &request, OpDone done) {
+    const OpSpec *spec = findOperation(request.name);
+    if (!spec) {
+        if (done) done(OpResult::invalid(QStringLiteral("没有名为“%1”的操作。").arg(request.name)));
+        return;
+    }
+    OpEnv env{sink_, settings, shared};
+    runOperation(env, *spec, request, std::move(done));
+}
 
 QString OltSession::where() const {
     return settings.read(settings::OltAddress) + QLatin1Char(':') +

@@ -7,6 +7,7 @@
 #include "common/CommandSink.h"
 #include "common/GridModel.h"
 #include "common/HeldLine.h"
+#include "common/Operation.h"
 #include "common/PageContext.h"
 #include "olt/OltConnection.h"
 #include "olt/ResponseRouter.h"
@@ -60,6 +61,10 @@ class OltSession : public QObject {
     PageContext &context() { return *context_; }
     // The OLT's address and port from the settings, as "address:port".
     QString where() const;
+
+    // Runs the named operation (see operationCatalogue()) on this OLT; `done` gets its result, also
+    // when the name is unknown or the request does not hold (Invalid) or cannot go (NotSent).
+    void execute(const OpRequest &request, OpDone done);
 
     // Dials the OLT; replaceable for tests.
     std::function<void()> connectOlt;

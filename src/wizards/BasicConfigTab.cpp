@@ -9,6 +9,7 @@
 #include "wizards/SecurityToggles.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -86,7 +87,13 @@ BasicConfigTab::BasicConfigTab(PageContext &context, QWidget *parent) : QWidget(
         auto *box = new QCheckBox(QString::fromUtf16(t.caption), securityGroup);
         security->addWidget(box, i / 4, i % 4);
         securityBoxes.append(box);
-        onSwitched(box, this, [&context, &t](bool on) { return applySecurityToggle(context, t, on); });
+        const QPointer<QCheckBox> guarded = box;
+        onSwitched(box, this, [&context, &t, guarded](bool on) {
+            // A switch the OLT refused goes back to what the OLT still has.
+            return applySecurityToggle(context, t, on, [guarded, on](bool took) {
+                if (!took && guarded) loadSwitch(guarded, !on);
+            });
+        });
         ++i;
     }
 

@@ -2,7 +2,10 @@
 // The four buttons of "标准开局": "一键开局" (profiles and the outer service VLAN), "一键IPTV",
 // "ONT互通" and "语音ARP Proxy". Fields come as typed.
 
+#include "common/Operation.h"
 #include "common/PageContext.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -40,13 +43,22 @@ int dbaMaxBandwidth(const QString &megabits);
 QString commissioningScript(const CommissioningInput &in);
 QString iptvScript(const IptvInput &in);
 
+// The operations behind the four buttons: "commissioning.service" (destructive; the fields of
+// CommissioningInput by name, the two switches "on"/"off"), "commissioning.iptv",
+// "commissioning.interworking" (vlans) and "commissioning.voice-arp-proxy" (vlan). The two templates
+// run a step at a time (wizards/TemplateRun): a profile whose part failed is not committed, and
+// the result's summary tells every step. Their VLAN keys of section 基本 are stored once every
+// step went through.
+const QList<OpSpec> &commissioningOperations();
+
 // Each refuses, naming the field, a profile ID or VLAN the template needs that is empty or not a
-// number (a failed profile or multicast-VLAN line would leave the following lines and its "quit" to
-// configuration mode). "一键开局" then asks; both store their VLAN keys of section 基本 once sent.
+// number. "一键开局" then asks. Once the template has ended, the log line and a box with the
+// summary of its steps. True when it went out.
 bool runCommissioning(PageContext &c, const CommissioningInput &in);
 bool runIptv(PageContext &c, const IptvInput &in);
 
-// Ask for the VLAN(s), send, and only once sent tell the operator to look at the console.
+// Ask for the VLAN(s), send, and only once the OLT took every line tell the operator to look at
+// the console; nothing is committed or bound after a refused line.
 bool enableOntInterworking(PageContext &c);
 bool enableVoiceArpProxy(PageContext &c);
 

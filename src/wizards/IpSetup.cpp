@@ -55,7 +55,51 @@ QString scriptOf(IpRow row, const IpRowFields &in) {
            QStringLiteral(" description DefaultRoute\r\n");
 }
 
+const char16_t *nameOf(IpRow row) {
+    switch (row) {
+    case IpRow::Meth:
+        return u"ip.meth";
+    case IpRow::ManagementVlan:
+        return u"ip.management-vlan";
+    case IpRow::DefaultRoute:
+        break;
+    }
+    return u"ip.default-route";
+}
+
+const QString Params[] = {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")};
+
+OpSpec specOf(IpRow row) {
+    const RowShape shape = shapeOf(row);
+    QList<OpParam> params;
+    for (int i = 0; i < 3; ++i)
+        params.append({Params[i], QString::fromUtf16(shape.names[i]), i == 0 ? shape.first : FieldKind::Ipv4});
+    const QString caption = row == IpRow::Meth             ? QStringLiteral("METH接口")
+                            : row == IpRow::ManagementVlan ? QStringLiteral("管理VLAN")
+                                                           : QStringLiteral("默认路由");
+    return {QString::fromUtf16(nameOf(row)), caption, params, false, [row](OpEnv &env, const OpRequest &r, OpDone done) {
+                const IpRowFields in{r[Params[0]], r[Params[1]], r[Params[2]]};
+                // The environment is the caller's; the settings outlive the script.
+                SettingsStore *settings = &env.settings;
+                runScriptOp(env.sink, scriptOf(row, in), [settings, row, in, done](const OpResult &result) {
+                    if (result.ok()) {
+                        const RowShape shape = shapeOf(row);
+                        const QString values[] = {in.first, in.second, in.third};
+                        for (int i = 0; i < 3; ++i)
+                            settings->write(*shape.keys[i], values[i]);
+                    }
+                    if (done) done(result);
+                });
+            }};
+}
+
 } // namespace
+
+const QList<OpSpec> &ipOperations() {
+    static const QList<OpSpec> specs = {specOf(IpRow::Meth), specOf(IpRow::ManagementVlan),
+                                        specOf(IpRow::DefaultRoute)};
+    return specs;
+}
 
 bool applyIpRow(PageContext &c, IpRow row, const IpRowFields &in) {
     const RowShape shape = shapeOf(row);
@@ -65,11 +109,10 @@ bool applyIpRow(PageContext &c, IpRow row, const IpRowFields &in) {
                             {in.third, shape.names[2], FieldKind::Ipv4}}))
         return false;
     if (!c.op.askOkCancel(shape.question)) return false;
-    if (!sendOrTell(c.sink, c.op, scriptOf(row, in))) return false;
-    const QString values[] = {in.first, in.second, in.third};
-    for (int i = 0; i < 3; ++i)
-        c.settings.write(*shape.keys[i], values[i]);
-    return true;
+    const OpSpec &spec = ipOperations()[int(row)];
+    PageContext *context = &c;
+    return startOperation(c, spec, {spec.name, {{Params[0], in.first}, {Params[1], in.second}, {Params[2], in.third}}},
+                          [context](const OpResult &r) { tellChange(*context, r); });
 }
 
 } // namespace tw

@@ -2,7 +2,10 @@
 // The three rows of the IP group on "基本配置": the management Ethernet interface (METH), the
 // management VLAN interface and the static default route.
 
+#include "common/Operation.h"
 #include "common/PageContext.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -16,8 +19,12 @@ struct IpRowFields {
     QString first, second, third;
 };
 
-// "设置" of a row: every field is required; asks, sends, and stores the row's three keys of
-// section 配置 once sent.
+// "ip.meth", "ip.management-vlan", "ip.default-route", each with the row's fields as "first",
+// "second", "third"; the row's three keys of section 配置 are stored once the OLT took it.
+const QList<OpSpec> &ipOperations();
+
+// "设置" of a row: every field is required; asks, sends, and once the OLT has answered stores the
+// keys (when it took the row) or tells what it refused.
 bool applyIpRow(PageContext &c, IpRow row, const IpRowFields &in);
 
 } // namespace tw

@@ -3,7 +3,10 @@
 // uplink port's native VLAN, delete a VLAN, take an uplink port out of a VLAN. Fields come as
 // typed; a drop-down list gives its current text.
 
+#include "common/Operation.h"
 #include "common/PageContext.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -34,11 +37,18 @@ struct NativeVlanSetting {
 // The CLI word of an attribute as listed; empty for anything else.
 QString vlanAttributeWord(const QString &attribute);
 
-// "创建": stores 创建VLAN once sent.
+// The operations: "vlan.create" (vlan, type, attribute as the CLI word, description as the CLI
+// takes it), "uplink.add-port" (vlan, board, port), "uplink.native-vlan" (type, board, port, vlan),
+// "vlan.delete" (vlan; destructive), "uplink.remove-port" (vlan, board, port). A refused VLAN line
+// ends its script, so no "y" goes for a question that was not asked. Their keys are stored once
+// the OLT took the whole script; a refusal is told in the OLT's words.
+const QList<OpSpec> &uplinkOperations();
+
+// "创建": stores 创建VLAN once the OLT took it.
 bool createVlan(PageContext &c, const VlanCreation &in);
-// "透传": stores 透传 (the board) and 创建端口 once sent.
+// "透传": stores 透传 (the board) and 创建端口 once the OLT took it.
 bool addUplinkPort(PageContext &c, const UplinkPortVlan &in);
-// "设置" of the native-VLAN row: stores 默认上联板, 默认端口 and 默认VLAN once sent.
+// "设置" of the native-VLAN row: stores 默认上联板, 默认端口 and 默认VLAN once the OLT took it.
 bool setNativeVlan(PageContext &c, const NativeVlanSetting &in);
 // "删除VLAN": asks first, naming the VLAN; stores nothing.
 bool deleteVlan(PageContext &c, const QString &vlan);

@@ -112,3 +112,26 @@ TEST(BackupOperations, ActivateAndLostWrites) {
     EXPECT_EQ(lost.op.boxes[3].text, NotConnectedNotice);
     EXPECT_EQ(lost.logText(), QString());
 }
+
+// The OLT answers a transfer once the TFTP server has: a failed backup is not logged as a success,
+// and what the OLT said of it is kept in the log line and told; a refused restore is told too.
+TEST(BackupOperations, AFailedTransferKeepsTheOltsWords) {
+    const QString refused = QStringLiteral("  Failure: The TFTP server refused the transfer: Access violation\r\n");
+    PageFlow f;
+    f.sink.holdRuns = true;
+    ASSERT_TRUE(backupToTftp(f.context, {QStringLiteral("10.11.104.1"), 0}));
+    EXPECT_EQ(f.logText(), QString()) << "nothing logged before the answer";
+    f.sink.answer({{QStringLiteral("y"), refused}});
+    const QString words = QStringLiteral("Failure: The TFTP server refused the transfer: Access violation");
+    EXPECT_EQ(f.logText(), QStringLiteral("09:00:00   未完成：备份OLT配置文件 MA5680T.cfg（OLT拒绝：") + words +
+                               QStringLiteral("）\r\n"));
+    EXPECT_EQ(f.lastBox(), QStringLiteral("命令未完成：OLT拒绝：") + words);
+
+    PageFlow restore;
+    restore.sink.holdRuns = true;
+    restore.op.answer(true);
+    ASSERT_TRUE(restoreFromTftp(restore.context, {QStringLiteral("10.11.104.1"), 1}));
+    restore.sink.answer({{QStringLiteral("y"), QStringLiteral("  Failure: The file is empty or invalid\r\n")}});
+    EXPECT_EQ(restore.lastBox(), QStringLiteral("命令未完成：OLT拒绝：Failure: The file is empty or invalid"));
+    EXPECT_EQ(restore.logText(), QString());
+}

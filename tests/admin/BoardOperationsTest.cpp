@@ -107,3 +107,35 @@ TEST(BoardOperations, ConfirmAllAndLostWrites) {
     EXPECT_FALSE(confirmAllBoards(lost.context));
     EXPECT_EQ(lost.lastBox(), NotConnectedNotice);
 }
+
+// What the OLT answered is what is told: a refused board command in its words (and its "y" is
+// not left for a question it never asked), a board whose ports took the switch in part as partly
+// done naming the ports refused.
+TEST(BoardOperations, RefusalsAndPortsLeftUndoneAreTold) {
+    PageFlow f;
+    f.sink.holdRuns = true;
+    f.op.answer(true);
+    ASSERT_TRUE(runBoardAction(f.context, BoardAction::PowerOff, QStringLiteral("0/2")));
+    EXPECT_TRUE(f.sink.held.front().options.stopAtFailure);
+    EXPECT_EQ(f.logText(), QString()) << "nothing logged before the answer";
+    f.sink.answer({{QStringLiteral("board power-off"), QStringLiteral("  Failure: The board does not exist\r\n")}});
+    EXPECT_EQ(f.lastBox(), QStringLiteral("命令未完成：OLT拒绝：Failure: The board does not exist"));
+    EXPECT_EQ(f.op.boxes.last().icon, BoxIcon::Warning);
+    EXPECT_EQ(f.logText(),
+              QStringLiteral("09:00:00   未完成：业务板断电0/2（OLT拒绝：Failure: The board does not exist）\r\n"));
+
+    PageFlow ports;
+    ports.sink.holdRuns = true;
+    ports.op.answers = {Y, N};
+    ASSERT_TRUE(runBoardAction(ports.context, BoardAction::AutoFind, QStringLiteral("0/2")));
+    QList<std::pair<QString, QString>> answers;
+    for (int n = 8; n <= 15; ++n)
+        answers.append({QStringLiteral("port %1 ").arg(n), QStringLiteral("  Failure: The port does not exist\r\n")});
+    ports.sink.answer(answers);
+    EXPECT_TRUE(ports.lastBox().startsWith(QStringLiteral("命令未完成：部分完成：Failure: The port does not exist；"
+                                                          "未完成：port 8 ont-auto-find enable：")))
+        << ports.lastBox().toStdString();
+    EXPECT_TRUE(ports.logText().contains(QStringLiteral("未完成：开启0/2业务板所有端口发现！（部分完成：")));
+    EXPECT_TRUE(ports.logText().contains(QStringLiteral("port 15 ont-auto-find enable")));
+    EXPECT_FALSE(ports.logText().contains(QStringLiteral("port 7 ont-auto-find enable")));
+}

@@ -193,3 +193,75 @@ TEST(FirmwareOperations, BrowseKeepsTheBareFileName) {
     f.op.answers.push_back(Cancel);
     EXPECT_EQ(browseFirmwareFile(f.op, QStringLiteral("/run/dir")), std::nullopt);
 }
+
+// A load the OLT refused leaves diagnose mode again, so that the next load does not fail at its
+// own "diagnose"; the operator is told what the OLT said. One that failed at "diagnose" itself
+// leaves nothing.
+TEST(FirmwareOperations, AFailedLoadLeavesDiagnoseMode) {
+    PageFlow f;
+    f.sink.holdRuns = true;
+    ASSERT_TRUE(runFirmwareAction(f.context, FirmwareAction::LoadProgram, withTargets("3", "")));
+    f.sink.answer({{QStringLiteral("ont-load info"), QStringLiteral("  Failure: The TFTP server does not respond, "
+                                                                  "the operation timed out\r\n")}});
+    ASSERT_EQ(f.sink.writes.size(), 2);
+    EXPECT_EQ(f.writes()[1], QStringLiteral("quit\r\nconfig\r\n\r\n"));
+    EXPECT_TRUE(f.op.boxes.isEmpty()) << "told once the way back is known";
+    f.sink.answer();
+    ASSERT_EQ(f.op.boxes.size(), 1);
+    EXPECT_EQ(f.op.boxes[0].icon, BoxIcon::Warning);
+    EXPECT_TRUE(f.lastBox().startsWith(QStringLiteral("命令未完成：")));
+    EXPECT_TRUE(f.lastBox().contains(QStringLiteral(
+        "ont-load info program ont.bin tftp 10.11.104.1：Failure: The TFTP server does not respond, the operation "
+        "timed out")));
+    EXPECT_TRUE(f.lastBox().endsWith(QStringLiteral("已退出调试模式"))) << f.lastBox().toStdString();
+
+    PageFlow again;
+    again.sink.holdRuns = true;
+    ASSERT_TRUE(runFirmwareAction(again.context, FirmwareAction::LoadProgram, withTargets("3", "")));
+    again.sink.answer({{QStringLiteral("diagnose"), QStringLiteral("  % Unknown command, the error locates at '^'\r\n")}});
+    EXPECT_EQ(again.sink.writes.size(), 1) << "never entered: nothing to leave";
+    EXPECT_EQ(again.op.boxes.size(), 1);
+
+    // The address goes into "ont-load info": an IPv4 address, checked before anything is sent.
+    FirmwareFields host = withTargets("3", "");
+    host.address = QStringLiteral("tftp.example");
+    PageFlow refused;
+    EXPECT_FALSE(runFirmwareAction(refused.context, FirmwareAction::LoadProgram, host));
+    EXPECT_TRUE(refused.lastBox().contains(QStringLiteral("IPv4"))) << refused.lastBox().toStdString();
+    EXPECT_TRUE(refused.sink.writes.isEmpty());
+}
+
+// The progress of a whole board's load, as the OLT lists it per ONT: a board of which 5 of 8 ONTs
+// loaded is partly done, naming the three that failed with the OLT's cause.
+TEST(FirmwareOperations, TheProgressOfABoardTellsEachOntThatFailed) {
+    QString listing = QStringLiteral("  -----------------------------------------------------------------\r\n"
+                                     "  F/S/P     ONT-ID  State       Progress  Cause\r\n"
+                                     "  -----------------------------------------------------------------\r\n");
+    for (int id = 0; id < 8; ++id)
+        listing += id < 5 ? QStringLiteral("  0/ 1/0   %1       success     100%      -\r\n").arg(id)
+                          : QStringLiteral("  0/ 1/0   %1       fail        0%        The file is empty or invalid\r\n").arg(id);
+    listing += QStringLiteral("  -----------------------------------------------------------------\r\n"
+                              "  The total of ONTs: 8, success: 5, failure: 3\r\n"
+                              "  -----------------------------------------------------------------\r\n");
+    PageFlow f;
+    f.sink.holdRuns = true;
+    ASSERT_TRUE(runFirmwareAction(f.context, FirmwareAction::ShowProgress, FirmwareFields()));
+    f.sink.answer({{QStringLiteral("display ont-load select"), listing}});
+    ASSERT_EQ(f.op.boxes.size(), 1);
+    EXPECT_EQ(f.lastBox(), QStringLiteral("命令未完成：部分完成：ONT 8 台，成功 5 台，失败 3 台；未完成：0/1/0 ONT 5："
+                                          "fail（The file is empty or invalid）；0/1/0 ONT 6：fail（The file is empty or "
+                                          "invalid）；0/1/0 ONT 7：fail（The file is empty or invalid）"));
+
+    // The same request with no window: a row per ONT.
+    OpEnv env{f.sink, f.settings, f.shared};
+    OpResult got;
+    for (const OpSpec &s : firmwareOperations())
+        if (s.name == u"firmware.progress")
+            runOperation(env, s, {s.name, {{QStringLiteral("board"), QStringLiteral("0/1")}}},
+                         [&](const OpResult &r) { got = r; });
+    f.sink.answer({{QStringLiteral("display ont-load select"), listing}});
+    EXPECT_EQ(got.status, OpStatus::Partial);
+    ASSERT_EQ(got.rows.size(), 8);
+    EXPECT_EQ(got.rows[7], (QStringList{"0/1/0", "7", "fail", "0%", "The file is empty or invalid"}));
+    EXPECT_EQ(got.done.size(), 5);
+}

@@ -100,7 +100,7 @@ TEST(WizardsUi, EveryButtonIsEnabledAndSendsItsScript) {
         EXPECT_TRUE(buttons[i]->toolTip().isEmpty());
         c.sink.writes.clear();
         buttons[i]->click();
-        ASSERT_EQ(c.sink.writes.size(), 1);
+        ASSERT_GE(c.sink.writes.size(), 1); // a template goes a step at a time
         EXPECT_TRUE(c.sent().startsWith(QString::fromUtf8(starts[i]))) << c.sent().toStdString();
     }
     EXPECT_EQ(p.serviceEthPorts->text(), QStringLiteral("1,2"))

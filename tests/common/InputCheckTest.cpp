@@ -26,6 +26,8 @@ TEST(InputCheck, TypedValuesThatWouldAddCliLinesAreRefused) {
         {u"c1\u0085", false, nullptr},
         {u"sep\u2028", false, nullptr},
         {u"say \"hi\"", true, nullptr},
+        {u"OLT?", false, nullptr},   // the CLI's help key, even inside quotes
+        {u"who？", true, u"\"who？\""}, // the full-width mark is plain text to the CLI
     };
     for (const auto &c : cases) {
         const QString value = QString::fromUtf16(c.value);

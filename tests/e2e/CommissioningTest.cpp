@@ -250,3 +250,56 @@ TEST(IpE2E, RowsShowInTheCurrentConfiguration) {
     EXPECT_TRUE(shown.contains(QStringLiteral("ip address 192.168.50.2 255.255.255.0")));
     EXPECT_TRUE(shown.contains(QStringLiteral("ip route-static 0.0.0.0 0.0.0.0 10.11.104.1")));
 }
+
+// Commissioning an OLT that already has profiles: the device refuses what exists ("模板已经存在",
+// "模板名称已经存在", "GEM索引已经存在", "VLAN已经存在"). A profile with a refused part is left
+// uncommitted, one whose mode was refused gets none of its lines, no "y" reaches the command line
+// as a command, and the summary says what went and what did not.
+TEST(CommissioningE2E, OnAnOltWithProfilesAFailedPartIsNotCommittedAndTheSummaryTellsIt) {
+    sim::Device d = erasedDevice();
+    d.dbaProfiles.push_back({20, QStringLiteral("DBA_OLD"), 4, 0, 0, 51200});
+    sim::Profile line;
+    line.pon = sim::PonKind::Gpon;
+    line.id = 10;
+    line.name = QStringLiteral("GPON_Kelvara");
+    line.content.tconts = {{1, 0}, {2, 0}}; // "tcont 1 dba-profile-id 20" changes it
+    line.content.gems = {{1, QStringLiteral("eth"), 2}};
+    d.lineProfiles.push_back(line);
+    sim::Profile other;
+    other.pon = sim::PonKind::Gpon;
+    other.id = 5;
+    other.name = QStringLiteral("GPON_Brindle");
+    d.srvProfiles.push_back(other);
+    d.vlans.push_back({100, QStringLiteral("smart"), QStringLiteral("common"), {}, {}, 0});
+
+    SetupHarness h(std::move(d));
+    ASSERT_TRUE(h.startAndLogIn());
+    h.commission();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.op.boxes.size() >= 2; }, WaitMs))
+        << h.consoleText().right(1500).toStdString();
+    h.expectConfigurationMode();
+    EXPECT_FALSE(h.consoleText().contains(QStringLiteral("未知命令"))) << h.consoleText().toStdString();
+
+    const QString summary = h.op.boxes[1].text;
+    EXPECT_EQ(h.op.boxes[1].icon, BoxIcon::Warning);
+    for (const QString &line : {
+             QStringLiteral("OLT拒绝：dba-profile add profile-id 20 profile-name \"DBA_FTTH_4\" type4 max 102400（失败：模板已经存在）"),
+             QStringLiteral("完成：tcont 1 dba-profile-id 20"),
+             QStringLiteral("OLT拒绝：gem add 1 eth tcont 1（失败：GEM索引已经存在）"),
+             QStringLiteral("未提交：ont-lineprofile gpon profile-id 10 profile-name \"GPON_Kelvara\"（gem add 1 eth tcont 1：失败：GEM索引已经存在）"),
+             QStringLiteral("OLT拒绝：ont-srvprofile gpon profile-id 10 profile-name \"GPON_Brindle\"（失败：模板名称已经存在）"),
+             QStringLiteral("未发送：ont-port pots adaptive eth adaptive（未能进入：ont-srvprofile gpon profile-id 10 profile-name \"GPON_Brindle\"）"),
+             QStringLiteral("完成：commit（ont-lineprofile epon profile-id 10 profile-name \"EPON_Kelvara\"）"),
+             QStringLiteral("OLT拒绝：vlan 100 smart（失败：VLAN已经存在）"),
+             QStringLiteral("完成：port vlan 100 0/19 0"),
+         })
+        EXPECT_TRUE(summary.contains(line)) << line.toStdString() << "\n" << summary.toStdString();
+
+    const QJsonObject dump = h.sim.dump();
+    EXPECT_EQ(at(dump, "lineProfiles|gpon:10|committed"), false) << "its edits wait: no commit went";
+    EXPECT_TRUE(at(dump, "lineProfiles|gpon:10|mappings").toArray().isEmpty()) << "nothing after the refused part";
+    EXPECT_TRUE(at(dump, "srvProfiles|gpon:10").isUndefined());
+    EXPECT_EQ(at(dump, "lineProfiles|epon:10|committed"), true);
+    EXPECT_EQ(at(dump, "srvProfiles|epon:10|committed"), true);
+    EXPECT_EQ(at(dump, "vlans|100|ports"), QJsonArray({"0/19/0"}));
+}

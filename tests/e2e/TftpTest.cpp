@@ -349,8 +349,11 @@ TEST(TftpE2E, AnUnfetchablePackageSelectsAndStartsNothing) {
         QTest::qWait(500);
         EXPECT_FALSE(h.consoleText().contains(QStringLiteral("ont-load select")));
         EXPECT_FALSE(h.consoleText().contains(QStringLiteral("ont-load start")));
-        h.click(h.window->ontPage->firmware->buttons[6]); // "退出调试"
+        // The console leaves diagnose mode by itself, so that the next load can enter it again.
         ASSERT_TRUE(h.settle()) << h.consoleText().right(1200).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !h.op.boxes.isEmpty(); }, WaitMs));
+        EXPECT_TRUE(h.op.boxes.last().text.contains(c.failure)) << h.op.boxes.last().text.toStdString();
+        EXPECT_TRUE(h.op.boxes.last().text.endsWith(QStringLiteral("已退出调试模式")));
         EXPECT_EQ(softwareOfAll(h.sim.dump()), before);
         EXPECT_FALSE(h.sim.device.ontLoad.selection.has_value());
         EXPECT_EQ(h.sim.device.ontLoad.phase, sim::OntLoad::Phase::Idle);

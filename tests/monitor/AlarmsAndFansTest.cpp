@@ -57,3 +57,22 @@ TEST(Fans, EveryControlSendsItsEmuScript) {
     EXPECT_FALSE(setFanAlarm(lost.context, FanAlarms[0], true));
     EXPECT_EQ(lost.lastBox(), NotConnectedNotice);
 }
+
+// Clearing alarms and the fan settings are told from the OLT's answer: a refusal in its words.
+TEST(Alarms, ARefusedClearIsTold) {
+    PageFlow f;
+    f.sink.holdRuns = true;
+    f.op.answer(true);
+    ASSERT_TRUE(clearAlarms(f.context));
+    EXPECT_EQ(f.op.boxes.size(), 1) << "nothing told before the answer";
+    f.sink.answer({{QStringLiteral("alarm active clear"), QStringLiteral("  Failure: There is no alarm in the system\r\n")}});
+    EXPECT_EQ(f.lastBox(), QStringLiteral("命令未完成：OLT拒绝：Failure: There is no alarm in the system"));
+
+    ASSERT_TRUE(setFanSpeedLevel(f.context, 3));
+    f.sink.answer({{QStringLiteral("interface emu"), QStringLiteral("  Failure: The EMU does not exist\r\n")}});
+    EXPECT_TRUE(f.lastBox().startsWith(QStringLiteral("命令未完成：")));
+    EXPECT_TRUE(f.lastBox().contains(QStringLiteral("Failure: The EMU does not exist"))) << f.lastBox().toStdString();
+    ASSERT_TRUE(setFanSpeedLevel(f.context, 3));
+    f.sink.answer();
+    EXPECT_EQ(f.op.boxes.size(), 3) << "nothing more when done";
+}

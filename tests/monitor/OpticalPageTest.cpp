@@ -14,6 +14,7 @@
 
 #include <QBrush>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
@@ -122,6 +123,30 @@ TEST_F(Page, WithoutAConnectionTheOperatorIsToldAndNothingRuns) {
     EXPECT_TRUE(page->readButton->isEnabled());
     EXPECT_FALSE(page->periodicTick());
     EXPECT_EQ(op.boxes.size(), 1) << "the periodic reading tells nobody";
+}
+
+} // namespace
+
+namespace {
+
+// A reading whose history could not be kept does not say 读取完成; the next one that is kept
+// clears the "未保存" the status bar showed.
+TEST_F(Page, AReadingNotKeptIsNotToldAsComplete) {
+    QStringList reports;
+    context.report = [&](const QString &m) { reports << m; };
+    const QString db = run.path() + QStringLiteral("/") + OpticalHistory::fileName();
+    ASSERT_TRUE(QDir().mkdir(db)) << "a folder where the database would be";
+    readPort();
+    EXPECT_FALSE(page->progressLabel->text().contains(QStringLiteral("读取完成"))) << page->progressLabel->text().toStdString();
+    EXPECT_TRUE(page->progressLabel->text().startsWith(QStringLiteral("已读取，历史未保存")));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("光功率历史未保存："))) << reports[0].toStdString();
+    EXPECT_EQ(page->grid->count(), 3) << "what was read is shown";
+
+    ASSERT_TRUE(QDir().rmdir(db));
+    readPort();
+    EXPECT_EQ(page->progressLabel->text(), QStringLiteral("读取完成：已读取 1/1 个端口"));
+    EXPECT_EQ(reports.last(), QStringLiteral("光功率历史已保存"));
 }
 
 } // namespace

@@ -149,3 +149,28 @@ TEST(OpticalClassifier, ReceiveLevelsAtTheLimitsOfClassBPlus) {
 }
 
 } // namespace
+
+// Headings of one line ("Rx power(dBm)") stand between two rules: the rule under them is no second
+// heading line. Both kinds are read, and a table's rows are seen as rows whatever its heading.
+TEST(OpticalParser, OneLineHeadingsAreReadLikeTwoLineOnes) {
+    const struct {
+        const char *fixture;
+        size_t rows;
+    } cases[] = {{"gpon_english_one_line_heading", 3}, {"epon_chinese_one_line_heading", 2},
+                 {"gpon_english_paged", 4}, {"none_online", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        QFile file(QStringLiteral(TW_FIXTURES_DIR "/display_ont_optical_info/") + QString::fromUtf8(c.fixture) +
+                   QStringLiteral(".txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray raw = file.readAll();
+        EXPECT_EQ(parseOpticalInfo(raw).size(), c.rows);
+        EXPECT_EQ(opticalRowLines(raw), int(c.rows));
+    }
+    QFile file(QStringLiteral(TW_FIXTURES_DIR "/display_ont_optical_info/gpon_english_one_line_heading.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<OpticalRow> rows = parseOpticalInfo(file.readAll());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(opticalCells(rows[1]),
+              (QStringList{"0/4/2", "6", "-26.4", "2.08", "-28.91", "47", "3.31", "16", "7452"}));
+}

@@ -261,3 +261,21 @@ TEST(OpticalTable, SettingsReadBackOrFallBack) {
 }
 
 } // namespace
+
+// A listing with rows that yields none is a table the console did not understand: a failure, not
+// a port without ONTs; its ONTs are not called offline and nothing is stored.
+TEST_F(Reading, RowsThatYieldNoneAreAFailure) {
+    ASSERT_TRUE(reading.start({OpticalScope::Port, 0, 1, 3}, {{0, 1, PonKind::Gpon, 8}}));
+    answerPort(QStringLiteral("  -----------------------------------------------------------\r\n"
+                              "  Index  Level(dBm)  Sent(dBm)  Back(dBm)  Heat(C)  Supply(V)\r\n"
+                              "  -----------------------------------------------------------\r\n"
+                              "      0  -20.10      2.10       -22.00     45       3.300\r\n"
+                              "      1  -21.30      2.00       -23.40     44       3.310\r\n"
+                              "  -----------------------------------------------------------\r\n"));
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].status, OpticalResult::Failed);
+    EXPECT_EQ(results[0].reason, QStringLiteral("光功率表无法识别"));
+    EXPECT_EQ(results[0].portFailures, QStringList{QStringLiteral("0/1/3：光功率表无法识别（2 行）")});
+    EXPECT_TRUE(results[0].entries.empty()) << "its ONTs are not called offline";
+    EXPECT_EQ(history.readingCount(), 0);
+}

@@ -25,20 +25,30 @@ bool RecordingSink::run(const QString &script, ScriptDone done, RunOptions optio
 void RecordingSink::answer(const QList<std::pair<QString, QString>> &answers, ScriptOutcome::Status status) {
     if (held.isEmpty()) return;
     const Held h = held.takeFirst();
-    if (h.done) h.done(outcomeOf(h.script, answers, status));
+    if (h.done) h.done(outcomeOf(h.script, answers, status, h.options));
 }
 
 ScriptOutcome outcomeOf(const QString &script, const QList<std::pair<QString, QString>> &answers,
-                        ScriptOutcome::Status status) {
+                        ScriptOutcome::Status status, RunOptions options) {
     ScriptOutcome out;
     QString command;
-    for (const QString &line : script.split(QStringLiteral("\r\n"))) {
+    const QStringList lines = script.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
         if (!line.trimmed().isEmpty() && line != QStringLiteral("y")) command = line;
         LineAnswer a{line, command, {}, {}};
         for (const auto &[prefix, text] : answers)
             if (!line.isEmpty() && line.startsWith(prefix)) a.answer = toGbk(text);
         a.failure = answerFailure(a.text());
         out.lines.append(a);
+        // As the runner does: nothing after a failed line of a dependent script, or after a failed
+        // mode entry whose lines were meant for that mode.
+        const QString c = command.trimmed();
+        const bool entersMode = c.startsWith(u"interface ") || c == u"btv" || c == u"diagnose";
+        if (a.failed() && (options.stopAtFailure || entersMode)) {
+            out.skipped = int(lines.size() - i - 1);
+            break;
+        }
     }
     out.status = status;
     if (status == ScriptOutcome::Done && out.firstFailure()) {

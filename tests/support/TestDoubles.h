@@ -38,14 +38,15 @@ class RecordingSink : public CommandSink {
     QByteArray all() const { return writes.join(); }
 
     // Answers the oldest held script: each line whose text starts with a key of `answers` gets its
-    // value as the OLT's answer (a failure text makes it fail); the others answer nothing.
+    // value as the OLT's answer (a failure text makes it fail); the others answer nothing. Lines
+    // after a failure that ends the script (stopAtFailure, a failed mode entry) are not written.
     void answer(const QList<std::pair<QString, QString>> &answers = {},
                 ScriptOutcome::Status status = ScriptOutcome::Done);
 };
 
 // The outcome of `script` as if the OLT had answered it so (see RecordingSink::answer).
 ScriptOutcome outcomeOf(const QString &script, const QList<std::pair<QString, QString>> &answers,
-                        ScriptOutcome::Status status = ScriptOutcome::Done);
+                        ScriptOutcome::Status status = ScriptOutcome::Done, RunOptions options = {});
 
 struct Box {
     enum Kind { YesNo, OkCancel, Input, Notice, OpenFile } kind;

@@ -2,6 +2,7 @@
 #include "CommissioningFields.h"
 #include "Flow.h"
 #include "common/InputCheck.h"
+#include "wizards/TemplateRun.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,13 @@ TEST(Commissioning, OneKeyAsksSendsAndStoresOnlyWhenSent) {
     PageFlow f;
     f.op.answer(true);
     EXPECT_TRUE(runCommissioning(f.context, firstStart()));
-    ASSERT_EQ(f.op.boxes.size(), 1);
+    ASSERT_EQ(f.op.boxes.size(), 2) << "the question, then the summary";
     EXPECT_EQ(f.op.boxes[0].kind, Box::OkCancel);
     EXPECT_EQ(f.op.boxes[0].text, CommissioningQuestion);
     EXPECT_EQ(f.op.boxes[0].icon, BoxIcon::Question);
     EXPECT_EQ(f.op.boxes[0].title, QStringLiteral("信息："));
-    EXPECT_EQ(f.writes(), QStringList{commissioningScript(firstStart())});
+    EXPECT_EQ(f.sent(), commissioningScript(firstStart()));
     EXPECT_EQ(basicKeys(f), (QStringList{"业务外层=100", "业务内层=41"}));
-    EXPECT_EQ(f.logText(), QString());
 
     PageFlow cancelled;
     cancelled.op.answer(false);
@@ -52,8 +52,9 @@ TEST(Commissioning, OneKeyAsksSendsAndStoresOnlyWhenSent) {
 TEST(Commissioning, IptvSendsAndStoresOnlyWhenSent) {
     PageFlow f;
     EXPECT_TRUE(runIptv(f.context, iptvFirstStart()));
-    EXPECT_TRUE(f.op.boxes.isEmpty()) << "no question, no notice";
-    EXPECT_EQ(f.writes(), QStringList{iptvScript(iptvFirstStart())});
+    ASSERT_EQ(f.op.boxes.size(), 1) << "no question; the summary";
+    EXPECT_TRUE(f.lastBox().startsWith(QStringLiteral("一键IPTV完成")));
+    EXPECT_EQ(f.sent(), iptvScript(iptvFirstStart()));
     EXPECT_EQ(basicKeys(f), (QStringList{"点播外层=3444", "点播内层=45", "组播VLAN=3501"}));
 
     PageFlow lost;
@@ -197,4 +198,119 @@ TEST(Commissioning, InterworkingAndVoiceAskSendAndTellOnlyWhenSent) {
         }
         EXPECT_EQ(f.logText(), QString());
     }
+}
+
+namespace {
+
+// Answers every script the template sends, each from the same table, until none is held.
+void answerAll(PageFlow &f, const QList<std::pair<QString, QString>> &answers) {
+    for (int guard = 0; !f.sink.held.isEmpty() && guard < 200; ++guard)
+        f.sink.answer(answers);
+}
+
+} // namespace
+
+// A template runs a step at a time and its pieces are the script: what goes when every step is
+// taken is the template to the byte.
+TEST(Commissioning, TheTemplatesStepsAreItsScript) {
+    for (const QString &script : {commissioningScript(firstStart()), iptvScript(iptvFirstStart())}) {
+        QString joined;
+        for (const TemplateStep &s : templateSteps(script))
+            joined += s.text;
+        EXPECT_EQ(joined, script);
+    }
+    // The GPON line profile: its mode, its parts, its commit, and the way out; a VLAN with the "y"
+    // to its question.
+    const QList<TemplateStep> steps = templateSteps(commissioningScript(firstStart()));
+    QStringList kinds;
+    const auto described = [](const TemplateStep &s) {
+        return QString::number(s.kind) + u' ' + s.command + u' ' + QString::number(s.text.count(u"\r\ny\r\n"));
+    };
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (steps[i].command.startsWith(u"ont-lineprofile gpon"))
+            for (qsizetype j = i; j < i + 6 && j < steps.size(); ++j)
+                kinds << described(steps[j]);
+        if (steps[i].command == u"vlan 100 smart") kinds << described(steps[i]);
+    }
+    EXPECT_EQ(kinds, (QStringList{"1 ont-lineprofile gpon profile-id 10 profile-name \"GPON_Kelvara\" 0",
+                                  "2 tcont 1 dba-profile-id 11 0", "2 gem add 1 eth tcont 1 0",
+                                  "2 gem mapping 1 1 vlan 41 0", "3 commit 0", "4 quit 0", "0 vlan 100 smart 1"}));
+}
+
+// On an OLT that already holds what the template makes: each refusal is read, a profile whose part
+// failed is left without its commit (its mode is still left), the rest goes on, nothing is stored
+// as applied, and the end tells every step.
+TEST(Commissioning, AFailedProfilePartIsNotCommittedAndTheSummaryTellsEachStep) {
+    PageFlow f;
+    f.sink.holdRuns = true;
+    f.op.answer(true);
+    ASSERT_TRUE(runCommissioning(f.context, firstStart()));
+    EXPECT_EQ(f.sink.writes.size(), 1) << "a step at a time";
+    EXPECT_EQ(f.op.boxes.size(), 1) << "nothing told before the answers";
+    answerAll(f, {{QStringLiteral("dba-profile add"), QStringLiteral("  Failure: The profile already exists\r\n")},
+                  {QStringLiteral("gem add"), QStringLiteral("  Failure: The GEM index already exists\r\n")},
+                  {QStringLiteral("vlan 100 smart"), QStringLiteral("  Failure: The VLAN already exists\r\n")}});
+
+    const QStringList w = f.writes();
+    const qsizetype gem = w.indexOf(QStringLiteral("\r\ngem add 1 eth tcont 1\r\n"));
+    ASSERT_GE(gem, 0) << w.join(u'|').toStdString();
+    EXPECT_EQ(w.value(gem + 1), QStringLiteral("\r\nquit\r\n")) << "no mapping, no commit: the mode is left";
+    EXPECT_FALSE(f.sent().contains(QStringLiteral("gem mapping")));
+    EXPECT_EQ(f.sent().count(QStringLiteral("commit\r\n")), 3) << "the other three profiles are committed";
+    EXPECT_TRUE(f.sent().contains(QStringLiteral("port vlan 100 0/19 0"))) << "independent steps go on";
+    EXPECT_EQ(basicKeys(f), QStringList()) << "not stored as applied";
+
+    ASSERT_EQ(f.op.boxes.size(), 2);
+    const Box &told = f.op.boxes[1];
+    EXPECT_EQ(told.icon, BoxIcon::Warning);
+    const QString gemRefusal = QStringLiteral("Failure: The GEM index already exists");
+    for (const QString &line :
+         {QStringLiteral("命令未完成：部分完成：Failure: The profile already exists"),
+          QStringLiteral("完成：board confirm 0"),
+          QStringLiteral("OLT拒绝：dba-profile add profile-id 11 profile-name \"DBA_FTTH_4\" type4 max 102400"
+                         "（Failure: The profile already exists）"),
+          QStringLiteral("OLT拒绝：gem add 1 eth tcont 1（") + gemRefusal + u'）',
+          QStringLiteral("未发送：gem mapping 1 1 vlan 41（前一步失败：gem add 1 eth tcont 1：") + gemRefusal + u'）',
+          QStringLiteral("未提交：ont-lineprofile gpon profile-id 10 profile-name \"GPON_Kelvara\"（gem add 1 eth "
+                         "tcont 1：") + gemRefusal + u'）',
+          QStringLiteral("完成：commit（ont-srvprofile gpon profile-id 20 profile-name \"GPON_Brindle\"）"),
+          QStringLiteral("OLT拒绝：vlan 100 smart（Failure: The VLAN already exists）"),
+          QStringLiteral("完成：port vlan 100 0/19 0")})
+        EXPECT_TRUE(told.text.contains(line)) << line.toStdString() << "\n" << told.text.toStdString();
+    EXPECT_TRUE(f.logText().startsWith(QStringLiteral("09:00:00   未完成：一键开局（部分完成：")))
+        << f.logText().toStdString();
+
+    // Every step taken: the same box says it was done, and the keys are stored.
+    PageFlow ok;
+    ok.op.answer(true);
+    ASSERT_TRUE(runCommissioning(ok.context, firstStart()));
+    EXPECT_EQ(ok.sent(), commissioningScript(firstStart()));
+    EXPECT_EQ(basicKeys(ok), (QStringList{"业务外层=100", "业务内层=41"}));
+    ASSERT_EQ(ok.op.boxes.size(), 2);
+    EXPECT_TRUE(ok.lastBox().startsWith(QStringLiteral("一键开局完成\r\n\r\n完成：board confirm 0")));
+    EXPECT_EQ(ok.logText(), QStringLiteral("09:00:00   一键开局\r\n"));
+}
+
+// A profile mode the OLT refused gets none of its lines (they would go to configuration mode) and
+// no "quit" (it would leave configuration mode); a drop ends the template with nothing sent after.
+TEST(Commissioning, ARefusedModeIsSkippedAndADropEndsTheTemplate) {
+    PageFlow f;
+    f.sink.holdRuns = true;
+    ASSERT_TRUE(runIptv(f.context, iptvFirstStart()));
+    answerAll(f, {{QStringLiteral("multicast-vlan 3501"), QStringLiteral("  Failure: The VLAN does not exist\r\n")}});
+    EXPECT_FALSE(f.sent().contains(QStringLiteral("igmp")));
+    EXPECT_TRUE(f.sent().endsWith(QStringLiteral("multicast-vlan 3501\r\n"))) << f.sent().right(200).toStdString();
+    EXPECT_TRUE(f.lastBox().contains(QStringLiteral("未发送：igmp version v2（未能进入：multicast-vlan 3501）")))
+        << f.lastBox().toStdString();
+    EXPECT_EQ(basicKeys(f), QStringList());
+
+    PageFlow lost;
+    lost.sink.holdRuns = true;
+    ASSERT_TRUE(runIptv(lost.context, iptvFirstStart()));
+    lost.sink.answer();
+    lost.sink.answer({}, ScriptOutcome::Interrupted);
+    EXPECT_TRUE(lost.sink.held.isEmpty());
+    EXPECT_EQ(lost.sink.writes.size(), 2) << "nothing after the drop";
+    EXPECT_TRUE(lost.lastBox().startsWith(QStringLiteral("命令未完成：连接已断开"))) << lost.lastBox().toStdString();
+    EXPECT_EQ(basicKeys(lost), QStringList());
 }

@@ -51,3 +51,24 @@ TEST(SecurityToggles, EachBoxSendsItsLineAndStoresItsKeyOnlyWhenSent) {
         EXPECT_EQ(lost.lastBox(), NotConnectedNotice);
     }
 }
+
+// A switch the OLT refused is not stored, is told in the OLT's words, and its box is told to go
+// back; its "y" is not sent after the refusal.
+TEST(SecurityToggles, ARefusedSwitchIsNotStored) {
+    const SecurityToggle &dos = SecurityToggles[4];
+    PageFlow f;
+    f.sink.holdRuns = true;
+    std::optional<bool> took;
+    ASSERT_TRUE(applySecurityToggle(f.context, dos, false, [&](bool t) { took = t; }));
+    EXPECT_TRUE(f.sink.held.front().options.stopAtFailure);
+    EXPECT_FALSE(took.has_value()) << "nothing settled before the answer";
+    f.sink.answer({{QStringLiteral("security anti-dos"), QStringLiteral("  % Parameter error\r\n")}});
+    EXPECT_EQ(took, false);
+    EXPECT_EQ(f.settings.read(settings::other(dos.key)), QString());
+    EXPECT_EQ(f.lastBox(), QStringLiteral("命令未完成：OLT拒绝：% Parameter error"));
+
+    ASSERT_TRUE(applySecurityToggle(f.context, dos, true, [&](bool t) { took = t; }));
+    f.sink.answer();
+    EXPECT_EQ(took, true);
+    EXPECT_EQ(f.settings.read(settings::other(dos.key)), QStringLiteral("真"));
+}

@@ -200,3 +200,24 @@ TEST(UplinkSetup, ALostWriteIsToldOnceAndStoresNothing) {
         EXPECT_EQ(stored(lost), QStringList());
     }
 }
+
+// A row the OLT refuses is told in the OLT's words and stores nothing as applied; a refused VLAN
+// command ends its script, so no "y" goes for a question it never asked.
+TEST(UplinkSetup, ARefusedRowIsToldAndStoresNothing) {
+    const QString exists = QStringLiteral("  Failure: The VLAN already exists\r\n");
+    PageFlow f;
+    f.sink.holdRuns = true;
+    f.op.answer(true);
+    ASSERT_TRUE(press(f.context, Create, filled(Create)));
+    EXPECT_TRUE(f.sink.held.front().options.stopAtFailure);
+    f.sink.answer({{QStringLiteral("vlan 100 smart"), exists}});
+    EXPECT_EQ(stored(f), QStringList());
+    EXPECT_TRUE(f.lastBox().startsWith(QStringLiteral("命令未完成：")));
+    EXPECT_TRUE(f.lastBox().contains(QStringLiteral("Failure: The VLAN already exists"))) << f.lastBox().toStdString();
+    EXPECT_EQ(f.op.boxes.last().icon, BoxIcon::Warning);
+
+    f.op.answer(true);
+    ASSERT_TRUE(press(f.context, PassThrough, filled(PassThrough)));
+    f.sink.answer();
+    EXPECT_EQ(stored(f), (QStringList{"透传=0/19", "创建端口=0"})) << "stored once the OLT took it";
+}
