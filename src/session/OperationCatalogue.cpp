@@ -6,6 +6,7 @@
 #include "admin/SystemOperations.h"
 #include "monitor/AlarmsAndFans.h"
 #include "monitor/QueryCatalogue.h"
+#include "provision/RegistrationOperations.h"
 #include "wizards/Commissioning.h"
 #include "wizards/IpSetup.h"
 #include "wizards/SecurityToggles.h"
@@ -19,7 +20,7 @@ const QList<OpSpec> &operationCatalogue() {
         for (const QList<OpSpec> *part :
              {&systemOperations(), &boardOperations(), &backupOperations(), &firmwareOperations(),
               &uplinkOperations(), &ipOperations(), &securityOperations(), &commissioningOperations(),
-              &alarmAndFanOperations(), &queryOperations()})
+              &alarmAndFanOperations(), &queryOperations(), &provisionOperations()})
             specs += *part;
         return specs;
     }();
