@@ -2,6 +2,7 @@
 #include "Flow.h"
 #include "common/GridModel.h"
 #include "common/InputCheck.h"
+#include "provision/RegistrationOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -310,8 +311,19 @@ TEST(ManualRegistration, TheTabsValuesAreCheckedBeforeAnythingGoes) {
     EXPECT_EQ(f.lastBox(), QStringLiteral("“外层VLAN”应为1到4094之间的整数，命令没有发送！请检查后重试。"));
     fields.outerVlan = QStringLiteral("300");
     fields.description = QStringLiteral("room?");
-    f.op.answer(true); // GPON
     EXPECT_FALSE(registerManually(f.ctx, fields));
-    EXPECT_EQ(f.lastBox(), QStringLiteral("“备注”中含有“?”（OLT命令行的帮助键），命令没有发送！请删除后重试。"));
+    EXPECT_EQ(f.lastBox(), QStringLiteral("“终端备注”中含有“?”（OLT命令行的帮助键），命令没有发送！请删除后重试。"));
+    EXPECT_EQ(f.op.boxes.size(), 2) << "refused before any question";
     EXPECT_TRUE(f.sink.writes.isEmpty());
+
+    // The same request from a script with no window: the operation checks it again.
+    OpRequest request{QStringLiteral("ont.register"),
+                      {{"port", "0/2/5"}, {"pon", "gpon"}, {"key", "4857544300000009"}, {"line-profile", "1"},
+                       {"service-profile", "1"}, {"desc", "a\"b"}},
+                      false};
+    OntAddPlan plan;
+    EXPECT_EQ(prepareRegistration(request, f.settings, plan), QStringLiteral("“备注”中不能含有双引号（\"），命令没有发送！"));
+    request.params[QStringLiteral("desc")] = QStringLiteral("a b");
+    EXPECT_EQ(prepareRegistration(request, f.settings, plan), QString());
+    EXPECT_TRUE(plan.script.endsWith(QStringLiteral(" desc \"a b\"\r\n\r\nquit\r\n")));
 }
