@@ -179,15 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool ticked = in.flag(3);
     handlers.autoRegisterOn = [ticked] { return ticked; };
     handlers.autoRegister = [&](const QString &text) { registrar.discovered(text); };
-    handlers.onAddReply = [&](const QString &text) {
-        const AddReplyFields f{ticked,
-                               QStringLiteral("0"),
-                               QStringLiteral("1"),
-                               QStringLiteral("0"),
-                               QStringLiteral("100"),
-                               QStringLiteral("41")};
-        handleAddReply(text, settings, sink, log, f, [&](const QString &key) { return registrar.owns(key); });
-    };
+    // A registration reply makes nothing of its own: the registrations read their own answers.
+    handlers.onAddReply = [](const QString &text) { (void)parseAddEcho(text); };
 
     const Fields fields(in.flag(2));
     Targets targets;

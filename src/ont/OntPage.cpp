@@ -306,6 +306,8 @@ void OntPage::buildProvisioning() {
             f.port = top.port;
             f.serviceVlan = serviceVlan->text();
             f.mode = registrationMode->currentText();
+            f.outerVlan = outerVlan->text();
+            f.autoRegisterTicked = autoRegisterBox->isChecked();
             return f;
         },
         batchGroup);
@@ -386,7 +388,8 @@ RegisterFields OntPage::registerFieldsNow() const {
             lineProfile->text(),
             serviceProfile->text(),
             manualSerial->text(),
-            manualDescription->text()};
+            manualDescription->text(),
+            autoRegisterBox->isChecked()};
 }
 
 void OntPage::wireRegistration() {
@@ -405,7 +408,10 @@ void OntPage::wireRegistration() {
                                     if (!status.isEmpty() && session_.report)
                                         session_.report(key + u' ' + status);
                                 }};
-        registerDiscovered(session_.context(), how, row);
+        // The flows' VLANs are the tab's as it is now, when the item is chosen.
+        registerDiscovered(session_.context(), how, row,
+                           {autoRegisterBox->isChecked(), outerVlan->text(),
+                            autoRegisterBox->isChecked() ? QString() : serviceVlan->text()});
     };
     for (const auto &[caption, how] : {std::pair{QStringLiteral("ONT注册(OMCI)"), Management::Omci},
                                        std::pair{QStringLiteral("ONU注册(SNMP)"), Management::Snmp}}) {
@@ -420,13 +426,7 @@ void OntPage::wireRegistration() {
     connect(registerButton, &QPushButton::clicked, this,
             [this] { registerManually(session_.context(), registerFieldsNow()); });
 
-    // A registration reply's flows fall back on this page's fields; the first discovered key
-    // fills the two serial boxes.
-    session_.addReplyFields = [this] {
-        const RegisterFields f = registerFieldsNow();
-        return AddReplyFields{
-            autoRegisterBox->isChecked(), f.frame, f.slot, f.port, f.outerVlan, f.serviceVlan};
-    };
+    // The first discovered key fills the two serial boxes.
     session_.replies.autoRegisterOn = [this] { return autoRegisterBox->isChecked(); };
     session_.replies.discoveredKey = [this](const QString &key) {
         manualSerial->setText(key);

@@ -3,10 +3,14 @@
 #include "common/ActivityLog.h"
 #include "common/InputCheck.h"
 #include "common/Operator.h"
+#include "common/Settings.h"
 #include "common/SettingsStore.h"
 #include "olt/SharedValues.h"
 #include "ont/OntRef.h"
+#include "provision/ManualRegistration.h"
 #include "provision/RegistrationInput.h"
+#include "provision/RegistrationOperations.h"
+#include "response/CommandValues.h"
 
 #include <QStringList>
 
@@ -34,18 +38,32 @@ void refuse(Operator &op, const QString &text) {
     op.notice(text, ErrorBoxTitle, BoxIcon::Warning);
 }
 
-QString interfaceLine(PonKind kind, const QString &frame, const QString &slot) {
-    return QStringLiteral("interface ") + kindWord(kind) + u' ' + frame + u'/' + slot +
-           QStringLiteral("\r\n");
-}
-
 // Every code of the batch one LOID or password as the OLT takes it; the notice names the rule
 // the codes come from.
 bool acceptCodes(Operator &op, const BatchFields &f, const BatchNumbering &n, FieldKind kind) {
-    for (int k = 1; k <= n.count; ++k)
-        if (!acceptField(op, batchCode(f.rule, f.slot, f.port, n, k), QStringLiteral("注册码规则"), kind))
+    for (int k = 1; k <= n.count; ++k) {
+        const QString problem = commandValueProblem(batchCode(f.rule, f.slot, f.port, n, k), QStringLiteral("注册码规则"), kind);
+        if (!problem.isEmpty()) {
+            refuse(op, problem);
             return false;
+        }
+    }
     return true;
+}
+
+// The result of a batch for the operator: every ONT not registered whole, and why.
+void tellBatch(PageContext &c, const OpResult &r, const QString &what) {
+    const QString registered = r.values.value(QStringLiteral("registered"), QStringLiteral("0"));
+    if (r.ok()) {
+        if (c.report) c.report(what + QStringLiteral("完成：已注册 ") + registered + QStringLiteral(" 个ONT"));
+        return;
+    }
+    QString text = what + QStringLiteral("未完成（") + statusText(r.status) + QStringLiteral("）：已注册 ") + registered +
+                   QStringLiteral(" 个ONT");
+    if (!r.oltText.isEmpty()) text += QStringLiteral("；") + r.oltText;
+    if (!r.undone.isEmpty()) text += QStringLiteral("\r\n") + r.undone.join(QStringLiteral("\r\n"));
+    if (c.report) c.report(text);
+    c.op.notice(text, ErrorBoxTitle, BoxIcon::Warning);
 }
 
 FieldKind codeKind(const BatchFields &f) {
@@ -99,52 +117,68 @@ bool registerBatch(PageContext &c, const BatchFields &f) {
     const std::optional<BatchNumbering> n = batchNumbering(c.op, f);
     // A code is one word of the CLI: a blank would make it several.
     if (!n || !acceptCodes(c.op, f, *n, codeKind(f))) return false;
-    const std::optional<QString> description =
-        quotedWord(c.op, c.log.dateText() + u'_' + c.settings.read(settings::DefaultDescription),
-                   QStringLiteral("默认备注"));
-    if (!description) return false;
+    const QString description = c.log.dateText() + u'_' + c.settings.read(settings::DefaultDescription);
+    if (const QString problem = descriptionProblem(description, QStringLiteral("默认备注")); !problem.isEmpty()) {
+        refuse(c.op, problem);
+        return false;
+    }
+    const bool flows = c.settings.isOn(settings::AutoServiceFlows);
+    if (flows && !f.autoRegisterTicked && !acceptField(c.op, f.outerVlan, QStringLiteral("外层VLAN"), FieldKind::Vlan))
+        return false;
 
     const std::optional<PonKind> chosen = askPonKind(c, f.frame + u'/' + f.slot);
     if (!chosen) return false;
-    const PonKind kind = *chosen;
-    const bool gpon = kind == PonKind::Gpon;
+    const bool gpon = *chosen == PonKind::Gpon;
     c.shared.ponKindFlag = gpon ? 1 : 0;
-    const QString line = c.settings.read(gpon ? settings::GponLineProfile : settings::EponLineProfile);
-    const QString service =
-        c.settings.read(gpon ? settings::GponServiceProfile : settings::EponServiceProfile);
-    const QString auth = loid ? QStringLiteral(" loid-auth ") : QStringLiteral(" password-auth ");
-    const QString tail = (gpon ? QStringLiteral(" always-on omci ont-lineprofile-id ")
-                               : QStringLiteral(" always-on oam ont-lineprofile-id ")) +
-                         line + QStringLiteral(" ont-srvprofile-id ") + service + QStringLiteral(" desc ") +
-                         *description + QStringLiteral("\r\n\r\n");
+    OpRequest request{QStringLiteral("ont.register-batch"), {}, false};
+    request.params = {
+        {QStringLiteral("port"), f.frame + u'/' + f.slot + u'/' + f.port},
+        {QStringLiteral("pon"), gpon ? QStringLiteral("gpon") : QStringLiteral("epon")},
+        {QStringLiteral("mode"), loid ? QStringLiteral("loid") : QStringLiteral("password")},
+        {QStringLiteral("start"), QString::number(n->start)},
+        {QStringLiteral("count"), QString::number(n->count)},
+        {QStringLiteral("rule"), f.rule},
+        {QStringLiteral("padding"), f.padding ? OpOn : OpOff},
+        {QStringLiteral("desc"), description},
+        {QStringLiteral("line-profile"), c.settings.read(gpon ? settings::GponLineProfile : settings::EponLineProfile)},
+        {QStringLiteral("service-profile"),
+         c.settings.read(gpon ? settings::GponServiceProfile : settings::EponServiceProfile)},
+        {QStringLiteral("flows"), flows ? OpOn : OpOff},
+        {QStringLiteral("inner-vlan"), f.serviceVlan},
+    };
+    if (!f.autoRegisterTicked) request.params.insert(QStringLiteral("outer-vlan"), f.outerVlan);
+    // Profiles and the rest from config.ini are checked as the operation will, before the question.
+    QList<OntAddPlan> plans;
+    if (const QString problem = prepareBatch(request, c.settings, plans); !problem.isEmpty()) {
+        refuse(c.op, problem);
+        return false;
+    }
+    if (!c.op.askYesNo(QStringLiteral("本次注册方式：") + f.mode + QStringLiteral("，注册数量：") + f.count +
+                       QStringLiteral("，确实要批量注册？")))
+        return false;
     const QString logHead = (gpon ? QStringLiteral("   批量注册GPON_ONT，注册到")
                                   : QStringLiteral("   批量注册EPON_ONT，注册到")) +
                             f.frame + QStringLiteral("框") + f.slot + QStringLiteral("板") + f.port +
                             QStringLiteral("端口 注册方式：") + f.mode + QStringLiteral(" 参数：");
-
-    QString script = interfaceLine(kind, f.frame, f.slot);
-    QStringList logLines;
-    for (int k = 1; k <= n->count; ++k) {
-        const QString code = batchCode(f.rule, f.slot, f.port, *n, k);
-        script += QStringLiteral("ont add ") + f.port + auth + code + tail;
-        logLines << logHead + code + QStringLiteral(" ONT 业务内层VLAN：") + f.serviceVlan;
-    }
-    script += QStringLiteral("quit\r\n");
-
-    if (!c.op.askYesNo(QStringLiteral("本次注册方式：") + f.mode + QStringLiteral("，注册数量：") + f.count +
-                       QStringLiteral("，确实要批量注册？")))
-        return false;
-    if (!sendOrTell(c.sink, c.op, script)) return false;
-    // Only registrations that went out are logged and remembered.
-    for (const QString &l : logLines)
-        c.log.write(l);
-    c.settings.write(settings::NamingRule, f.rule);
-    c.settings.write(settings::FirstOntNumber, f.start);
-    c.settings.write(settings::Frame, f.frame);
-    c.settings.write(settings::Slot, f.slot);
-    c.settings.write(settings::Port, f.port);
-    storeServiceVlan(c, f.serviceVlan);
-    return true;
+    PageContext *context = &c;
+    const BatchFields fields = f;
+    return startOperation(c, provisionOperation(QStringLiteral("ont.register-batch")), request,
+                          [context, fields, logHead](const OpResult &r) {
+        // Each ONT from its own outcome: registered with its id, refused in the OLT's words, not sent.
+        for (const QStringList &row : r.rows) {
+            const OntOutcome o = outcomeFromRow(row);
+            logRegistration(*context, o, logHead + o.key + QStringLiteral(" ONT 业务内层VLAN：") + fields.serviceVlan,
+                            true);
+        }
+        tellBatch(*context, r, QStringLiteral("批量注册"));
+        SettingsStore &s = context->settings;
+        s.write(settings::NamingRule, fields.rule);
+        s.write(settings::FirstOntNumber, fields.start);
+        s.write(settings::Frame, fields.frame);
+        s.write(settings::Slot, fields.slot);
+        s.write(settings::Port, fields.port);
+        storeServiceVlan(*context, fields.serviceVlan);
+    });
 }
 
 bool confirmAllOnPort(PageContext &c, const ConfirmAllFields &f) {
@@ -154,13 +188,19 @@ bool confirmAllOnPort(PageContext &c, const ConfirmAllFields &f) {
         return false;
     const std::optional<PonKind> chosen = askPonKind(c, f.frame + u'/' + f.slot);
     if (!chosen) return false;
-    const PonKind kind = *chosen;
-    const QString how = kind == PonKind::Gpon ? QStringLiteral(" all sn-auth omci ont-lineprofile-id ")
-                                              : QStringLiteral(" all mac-auth oam ont-lineprofile-id ");
-    return sendOrTell(c.sink, c.op,
-                      interfaceLine(kind, f.frame, f.slot) + QStringLiteral("ont confirm ") + f.port + how +
-                          f.lineProfile + QStringLiteral(" ont-srvprofile-id ") + f.serviceProfile +
-                          QStringLiteral("\r\n\r\nquit\r\n"));
+    OpRequest request{QStringLiteral("ont.confirm-all"), {}, false};
+    request.params = {{QStringLiteral("port"), f.frame + u'/' + f.slot + u'/' + f.port},
+                      {QStringLiteral("pon"), *chosen == PonKind::Gpon ? QStringLiteral("gpon") : QStringLiteral("epon")},
+                      {QStringLiteral("line-profile"), f.lineProfile},
+                      {QStringLiteral("service-profile"), f.serviceProfile},
+                      {QStringLiteral("flows"), c.settings.isOn(settings::AutoServiceFlows) ? OpOn : OpOff}};
+    PageContext *context = &c;
+    return startOperation(c, provisionOperation(QStringLiteral("ont.confirm-all")), request,
+                          [context](const OpResult &r) {
+                              for (const QStringList &row : r.rows)
+                                  logFlows(*context, outcomeFromRow(row));
+                              tellBatch(*context, r, QStringLiteral("批量注册"));
+                          });
 }
 
 } // namespace tw

@@ -1,6 +1,7 @@
 #pragma once
-// Registering a series of ONTs by LOID or password in one script, their codes built from a naming
-// rule and a running number; and confirming every ONT a port has found ("ONT 刷机").
+// Registering a series of ONTs by LOID or password, ONT by ONT, their codes built from a naming
+// rule and a running number; and confirming every ONT a port has found ("ONT 刷机"). Both start
+// their operation ("ont.register-batch", "ont.confirm-all") and log each ONT from its result.
 
 #include "common/PageContext.h"
 
@@ -18,6 +19,8 @@ struct BatchFields {
     QString mode; // "注册方式：" as shown: "LOID" or "密码"
     QString start, count, rule;
     bool padding = false; // "编号补偿(自动补0)"
+    QString outerVlan;    // "外层VLAN：", which the flows take with "开启自动注册" off
+    bool autoRegisterTicked = true;
 };
 
 // A PON port takes no more ONTs than this, so no batch is longer.
@@ -44,8 +47,9 @@ QString batchCode(const QString &rule, const QString &board, const QString &port
 // False when the fields were refused.
 bool previewBatch(PageContext &c, const BatchFields &f);
 
-// "注册" of the batch group: asks the kind and then for the whole batch; sends it in one write,
-// then logs each ONT and stores the presets. True when the script was sent.
+// "注册" of the batch group: asks the kind and then for the whole batch; registers ONT by ONT,
+// then logs each ONT from its own outcome, tells what was left undone and stores the presets.
+// True when it went out.
 bool registerBatch(PageContext &c, const BatchFields &f);
 
 // The row of "ONT 刷机": "机框：", "业务板：", "端口：", "线路模板：", "业务模板：".
@@ -53,8 +57,8 @@ struct ConfirmAllFields {
     QString frame, slot, port, lineProfile, serviceProfile;
 };
 
-// "批量注册" on "ONT 刷机": confirms every ONT the port has found, with the given profiles.
-// True when the script was sent.
+// "批量注册" on "ONT 刷机": confirms every ONT the port has found, with the given profiles, and
+// makes the flows of each ONT id the answer gives. True when it went out.
 bool confirmAllOnPort(PageContext &c, const ConfirmAllFields &f);
 
 } // namespace tw

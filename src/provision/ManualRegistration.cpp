@@ -4,11 +4,13 @@
 #include "common/GridModel.h"
 #include "common/InputCheck.h"
 #include "common/Operator.h"
+#include "common/Settings.h"
 #include "common/SettingsStore.h"
 #include "common/Text.h"
 #include "olt/SharedValues.h"
 #include "ont/OntRef.h"
 #include "provision/RegistrationInput.h"
+#include "provision/RegistrationOperations.h"
 
 namespace tw {
 
@@ -16,33 +18,79 @@ namespace {
 
 const QString ScriptTitle = QStringLiteral("是否要执行以下脚本");
 
-bool confirmAndSend(RegistrationContext &ctx, const QString &script, const QString &logText) {
-    if (!ctx.op.askYesNo(script, ScriptTitle)) return false;
-    if (!sendOrTell(ctx.sink, ctx.op, script)) return false;
-    ctx.log.write(logText);
-    return true;
-}
-
-// The ONT id in the answer to "ont add" ("ONTID :3", "ONT号 :3"); empty when it shows none.
-QString addedOntId(const QString &answer) {
-    for (const char16_t *marker : {u"ONTID :", u"ONT号 :"}) {
-        const qsizetype at = answer.indexOf(QStringView(marker));
-        if (at < 0) continue;
-        qsizetype end = at + QStringView(marker).size();
-        const qsizetype from = end;
-        while (end < answer.size() && answer[end].isDigit())
-            ++end;
-        return answer.mid(from, end - from);
+// The request of "ont.register" for what the operator gave; flows and their VLANs as the tab and
+// config.ini say now.
+OpRequest registerRequest(const SettingsStore &settings, const QString &port, bool gpon, const QString &key,
+                          Management how, const QString &description, bool quote, const TabVlans &vlans) {
+    OpRequest r{QStringLiteral("ont.register"), {}, false};
+    r.params = {{QStringLiteral("port"), port},
+                {QStringLiteral("pon"), gpon ? QStringLiteral("gpon") : QStringLiteral("epon")},
+                {QStringLiteral("key"), key},
+                {QStringLiteral("management"), how == Management::Snmp ? QStringLiteral("snmp") : QStringLiteral("omci")},
+                {QStringLiteral("line-profile"), settings.read(gpon ? settings::GponLineProfile : settings::EponLineProfile)},
+                {QStringLiteral("desc"), description},
+                {QStringLiteral("quote-desc"), quote ? OpOn : OpOff},
+                {QStringLiteral("flows"), settings.isOn(settings::AutoServiceFlows) ? OpOn : OpOff}};
+    if (how == Management::Omci)
+        r.params.insert(QStringLiteral("service-profile"),
+                        settings.read(gpon ? settings::GponServiceProfile : settings::EponServiceProfile));
+    if (!vlans.autoRegisterTicked) {
+        r.params.insert(QStringLiteral("outer-vlan"), vlans.outer);
+        r.params.insert(QStringLiteral("inner-vlan"), vlans.inner);
+    } else if (!vlans.inner.isEmpty()) {
+        r.params.insert(QStringLiteral("inner-vlan"), vlans.inner);
     }
-    return {};
+    return r;
 }
 
-QString addLine(PonKind kind, const QString &port, const QString &key) {
-    return QStringLiteral("\r\nont add ") + port +
-           (kind == PonKind::Gpon ? QStringLiteral(" sn-auth ") : QStringLiteral(" mac-auth ")) + key;
+// Checks the request as the operation will, asks with its script, and starts it; `told` gets
+// the ONT's outcome. False when nothing went out.
+bool confirmAndStart(RegistrationContext &ctx, const OpRequest &request, const std::function<void()> &went,
+                     std::function<void(const OntOutcome &)> told) {
+    OntAddPlan plan;
+    const QString problem = prepareRegistration(request, ctx.settings, plan);
+    if (!problem.isEmpty()) {
+        ctx.op.notice(problem, ErrorBoxTitle, BoxIcon::Warning);
+        return false;
+    }
+    if (!ctx.op.askYesNo(plan.script, ScriptTitle)) return false;
+    if (went) went();
+    return startOperation(ctx, provisionOperation(QStringLiteral("ont.register")), request,
+                          [told = std::move(told)](const OpResult &r) { told(outcomeFromRow(r.rows.value(0))); });
 }
 
 } // namespace
+
+void logRegistration(PageContext &c, const OntOutcome &o, const QString &logText, bool withId) {
+    switch (o.state) {
+    case OntOutcome::Registered:
+        c.log.write(withId && !o.ontId.isEmpty() ? logText + QStringLiteral(" ONT编号：") + o.ontId : logText);
+        break;
+    case OntOutcome::Refused:
+        c.log.write(QStringLiteral("   未完成：") + logText.trimmed() + QStringLiteral("（OLT拒绝：") + o.oltText +
+                    QStringLiteral("）"));
+        return;
+    default:
+        c.log.write(QStringLiteral("   未完成：") + logText.trimmed() + QStringLiteral("（") + ontOutcomeText(o) +
+                    QStringLiteral("）"));
+        return;
+    }
+    logFlows(c, o);
+}
+
+void logFlows(PageContext &c, const OntOutcome &o) {
+    if (!o.flowsAsked) return;
+    const QString undone = o.flowsUndone.join(QStringLiteral("；"));
+    if (o.flowsLog.isEmpty())
+        c.log.write(QStringLiteral("   未完成：ONT业务流，") + o.port + QStringLiteral(" ONT编号：") + o.ontId +
+                    QStringLiteral(" ") + o.key + QStringLiteral("（") + undone + QStringLiteral("）"));
+    else if (!o.flowsDone)
+        c.log.write(o.flowsLog + QStringLiteral("（未完成：") + undone + u'）');
+    else if (o.recovered)
+        c.log.write(QStringLiteral("   断线后补建业务流：") + o.flowsLog.trimmed());
+    else
+        c.log.write(o.flowsLog);
+}
 
 bool showDiscoveryStatus(GridModel &discovery, const QString &port, const QString &key,
                          const QString &status) {
@@ -55,18 +103,8 @@ bool showDiscoveryStatus(GridModel &discovery, const QString &port, const QStrin
     return found;
 }
 
-QString registrationStatus(const ScriptOutcome &outcome) {
-    if (outcome.status == ScriptOutcome::Failed) {
-        const LineAnswer *failed = outcome.firstFailure();
-        return QStringLiteral("注册失败：") + (failed ? failed->failure : outcome.reason);
-    }
-    if (!outcome.ok()) return outcome.summary(); // cut short: a drop, 中断, no answer
-    // The id may come after the line that answers the command's "{ <cr>||<K> }:" question.
-    QString answer;
-    for (const LineAnswer &line : outcome.lines)
-        if (line.command.trimmed().startsWith(QStringLiteral("ont add"))) answer += line.text();
-    const QString id = addedOntId(answer);
-    return id.isEmpty() ? QStringLiteral("已注册") : QStringLiteral("已注册，ONT编号：") + id;
+QString registrationStatus(const OntOutcome &outcome) {
+    return ontOutcomeText(outcome);
 }
 
 QString autofindScript(PonKind kind, const QString &frame, const QString &slot, const QString &port) {
@@ -80,14 +118,12 @@ QString serialFromCell(const QString &cell) {
     return paren < 0 ? cell : trimBlanks(cell.left(paren));
 }
 
-bool registerDiscovered(RegistrationContext &ctx, Management how, const DiscoveredRow &row) {
+bool registerDiscovered(RegistrationContext &ctx, Management how, const DiscoveredRow &row, const TabVlans &vlans) {
     const std::optional<QString> description = ctx.op.askText(
         QStringLiteral("请输入ONT备注信息\r\n注意：仅支持英文和数字等半角字符，默认为当前日期"),
         QStringLiteral("备注"), ctx.log.dateText());
     if (!description) return false;
-    const std::optional<QString> word = oneWord(ctx.op, *description, QStringLiteral("备注"));
-    if (!word) return false;
-    const QString &d = *word;
+    if (!oneWord(ctx.op, *description, QStringLiteral("备注"))) return false;
     const QString portCell = row.cell(1);
     const qsizetype lastSlash = portCell.lastIndexOf(QLatin1Char('/'));
     const QString frameSlot = lastSlash < 0 ? QString() : portCell.left(lastSlash);
@@ -97,39 +133,25 @@ bool registerDiscovered(RegistrationContext &ctx, Management how, const Discover
 
     const std::optional<PonKind> chosen = askPonKind(ctx, frameSlot);
     if (!chosen) return false;
-    const PonKind kind = *chosen;
-    const bool gpon = kind == PonKind::Gpon;
+    const bool gpon = *chosen == PonKind::Gpon;
     ctx.shared.ponKindFlag = gpon ? 1 : 0;
-    const QString line = ctx.settings.read(gpon ? settings::GponLineProfile : settings::EponLineProfile);
-    QString script = QStringLiteral("interface ") + kindWord(kind) + QLatin1Char(' ') + frameSlot +
-                     addLine(kind, port, key);
-    if (how == Management::Omci) {
-        const QString service =
-            ctx.settings.read(gpon ? settings::GponServiceProfile : settings::EponServiceProfile);
-        script += (gpon ? QStringLiteral(" omci") : QStringLiteral(" oam")) +
-                  QStringLiteral(" ont-lineprofile-id ") + line + QStringLiteral(" ont-srvprofile-id ") +
-                  service;
-    } else {
-        script += QStringLiteral(" snmp ont-lineprofile-id ") + line;
-    }
-    script += QStringLiteral(" desc ") + d + QStringLiteral("\r\n\r\nquit\r\n");
     const QString what = how == Management::Omci ? QStringLiteral("   手动注册ONT，注册到")
                                                  : QStringLiteral("   手动注册ONU，注册到");
-    if (!ctx.op.askYesNo(script, ScriptTitle)) return false;
-    // The row tells what became of it: the OLT's answer is read, and nothing after a failed line goes.
+    const QString logText = what + portCell + QStringLiteral(" 注册序列号：") + key;
+    // The row tells what became of it, once the OLT has answered; nothing is logged before.
     const auto show = [status = row.showStatus, portCell, key](const QString &text) {
         if (status) status(portCell, key, text);
     };
-    show(QStringLiteral("注册中…"));
-    const bool sent = runOrTell(
-        ctx.sink, ctx.op, script, [show](const ScriptOutcome &o) { show(registrationStatus(o)); },
-        RunOptions{true, true});
-    if (!sent) {
-        show(QString());
-        return false;
-    }
-    ctx.log.write(what + portCell + QStringLiteral(" 注册序列号：") + key);
-    return true;
+    RegistrationContext *c = &ctx;
+    const bool went = confirmAndStart(
+        ctx, registerRequest(ctx.settings, portCell, gpon, key, how, *description, false, vlans),
+        [show] { show(QStringLiteral("注册中…")); },
+        [c, show, logText](const OntOutcome &o) {
+            show(registrationStatus(o));
+            logRegistration(*c, o, logText);
+        });
+    if (!went) show(QString());
+    return went;
 }
 
 std::optional<QString> fetchSerial(RegistrationContext &ctx, const RegisterFields &f) {
@@ -148,29 +170,35 @@ bool registerManually(RegistrationContext &ctx, const RegisterFields &f) {
         !checkFields(ctx.op, {{f.lineProfile, u"线路模版", FieldKind::ProfileId},
                               {f.serviceProfile, u"业务模版", FieldKind::ProfileId}}))
         return false;
-    const std::optional<QString> description = quotedWord(ctx.op, f.description, QStringLiteral("终端备注"));
-    if (!description) return false;
+    if (!quotedWord(ctx.op, f.description, QStringLiteral("终端备注"))) return false;
+    // The flows take the tab's outer VLAN with "开启自动注册" off: a VLAN, or nothing goes.
+    if (!f.autoRegisterTicked && ctx.settings.isOn(settings::AutoServiceFlows) &&
+        !acceptField(ctx.op, f.outerVlan, QStringLiteral("外层VLAN"), FieldKind::Vlan))
+        return false;
     const std::optional<PonKind> chosen = askPonKind(ctx, f.frame + u'/' + f.slot);
     if (!chosen) return false;
-    const PonKind kind = *chosen;
-    const bool gpon = kind == PonKind::Gpon;
+    const bool gpon = *chosen == PonKind::Gpon;
     // The box holds an SN for a GPON board and a MAC for an EPON one.
     if (!acceptField(ctx.op, f.serial, QStringLiteral("序列号"), gpon ? FieldKind::Serial : FieldKind::Mac))
         return false;
     ctx.shared.ponKindFlag = gpon ? 1 : 0;
-    const QString script =
-        QStringLiteral("interface ") + kindWord(kind) + QLatin1Char(' ') + f.frame + QLatin1Char('/') +
-        f.slot + addLine(kind, f.port, f.serial) + (gpon ? QStringLiteral(" omci") : QStringLiteral(" oam")) +
-        QStringLiteral(" ont-lineprofile-id ") + f.lineProfile + QStringLiteral(" ont-srvprofile-id ") +
-        f.serviceProfile + QStringLiteral(" desc ") + *description + QStringLiteral("\r\n\r\nquit\r\n");
-    if (!confirmAndSend(ctx, script,
-                          QStringLiteral("   手动注册ONT，注册到") + f.frame + QStringLiteral("框") + f.slot +
-                              QStringLiteral("板") + f.port + QStringLiteral(" 注册序列号：") + f.serial +
-                              QStringLiteral(" ONT 业务内层VLAN：") + f.serviceVlan +
-                              QStringLiteral(" ONT备注：") + f.description))
-        return false;
-    storeServiceVlan(ctx, f.serviceVlan);
-    return true;
+    OpRequest request = registerRequest(ctx.settings, f.frame + u'/' + f.slot + u'/' + f.port, gpon, f.serial,
+                                        Management::Omci, f.description, true,
+                                        {f.autoRegisterTicked, f.outerVlan, f.serviceVlan});
+    request.params.insert(QStringLiteral("line-profile"), f.lineProfile);
+    request.params.insert(QStringLiteral("service-profile"), f.serviceProfile);
+    const QString logText = QStringLiteral("   手动注册ONT，注册到") + f.frame + QStringLiteral("框") + f.slot +
+                            QStringLiteral("板") + f.port + QStringLiteral(" 注册序列号：") + f.serial +
+                            QStringLiteral(" ONT 业务内层VLAN：") + f.serviceVlan + QStringLiteral(" ONT备注：") +
+                            f.description;
+    RegistrationContext *c = &ctx;
+    const QString serviceVlan = f.serviceVlan;
+    return confirmAndStart(ctx, request, {}, [c, logText, serviceVlan](const OntOutcome &o) {
+        logRegistration(*c, o, logText);
+        // The box is remembered once an ONT was registered with it.
+        if (o.registered()) storeServiceVlan(*c, serviceVlan);
+        if (!o.complete() && c->report) c->report(QStringLiteral("手动注册未完成：") + o.key + u' ' + ontOutcomeText(o));
+    });
 }
 
 } // namespace tw

@@ -1,10 +1,12 @@
 #pragma once
 // Registering a discovered ONT by hand: from the discovery grid's menu and from the manual group
-// of "ONT 注册". Each shows its script for confirmation and sends it in one write.
+// of "ONT 注册". Each shows its script for confirmation and starts "ont.register" with everything
+// it needs; the log line, the flows' line and the row's status are written from its result.
 
 #include "common/PageContext.h"
 #include "common/ScriptOutcome.h"
 #include "ont/OntRef.h"
+#include "response/OntRegistration.h"
 
 #include <QString>
 
@@ -21,6 +23,16 @@ struct RegisterFields {
     QString frame, slot, port;
     QString outerVlan, serviceVlan, lineProfile, serviceProfile;
     QString serial, description;
+    // "开启自动注册" is ticked: the flows use config.ini's outer VLAN rather than 外层VLAN.
+    bool autoRegisterTicked = true;
+};
+
+// The VLANs of the flows of a registration from the discovery grid, as the registration tab has
+// them when the item is chosen: its 外层VLAN and 业务VLAN with "开启自动注册" off, config.ini's
+// with it ticked.
+struct TabVlans {
+    bool autoRegisterTicked = true;
+    QString outer, inner;
 };
 
 enum class Management { Omci, Snmp };
@@ -46,11 +58,18 @@ inline constexpr int DiscoveryStatusColumn = 11;
 bool showDiscoveryStatus(GridModel &discovery, const QString &port, const QString &key,
                          const QString &status);
 // What became of a registration, for the row: "已注册，ONT编号：N", "注册失败：" and the OLT's words,
-// or why it was cut short.
-QString registrationStatus(const ScriptOutcome &outcome);
+// what of its flows is missing, or what the lookup after a drop found.
+QString registrationStatus(const OntOutcome &outcome);
 
-// "ONT注册(OMCI)" / "ONU注册(SNMP)" on a discovery row. True when the script was sent.
-bool registerDiscovered(RegistrationContext &ctx, Management how, const DiscoveredRow &row);
+// Writes the log lines of one ONT's registration from its outcome: `logText` (and " ONT编号：N"
+// with `withId`) once registered, else "未完成：" with why; the flows' line after it.
+void logRegistration(PageContext &c, const OntOutcome &outcome, const QString &logText, bool withId = false);
+// The flows' line alone: as made, completed after a drop, or what is missing.
+void logFlows(PageContext &c, const OntOutcome &outcome);
+
+// "ONT注册(OMCI)" / "ONU注册(SNMP)" on a discovery row. True when the registration went out.
+bool registerDiscovered(RegistrationContext &ctx, Management how, const DiscoveredRow &row,
+                        const TabVlans &vlans = {});
 
 // The autofind query of one port, as "获取序列号" sends it.
 QString autofindScript(PonKind kind, const QString &frame, const QString &slot, const QString &port);
@@ -59,7 +78,7 @@ QString autofindScript(PonKind kind, const QString &frame, const QString &slot, 
 // description box; nullopt when nothing was sent.
 std::optional<QString> fetchSerial(RegistrationContext &ctx, const RegisterFields &fields);
 
-// "注册" of the manual group. True when the script was sent.
+// "注册" of the manual group. True when the registration went out.
 bool registerManually(RegistrationContext &ctx, const RegisterFields &fields);
 
 } // namespace tw

@@ -1,12 +1,12 @@
 #include "response/AddReply.h"
 
-#include "common/ActivityLog.h"
-#include "common/CommandSink.h"
+#include "common/ScriptOutcome.h"
 #include "common/Settings.h"
 #include "common/SettingsStore.h"
 #include "common/Text.h"
+#include "response/CommandValues.h"
 
-#include <QStringList>
+#include <QRegularExpression>
 
 namespace tw {
 
@@ -50,6 +50,45 @@ QString applyCounter(QString &script, int k, SettingsStore &settings) {
     return baseText.isNull() ? QStringLiteral("") : baseText;
 }
 
+// The word after `keyword` in a line of words; empty when there is none.
+QString wordAfter(const QStringList &words, const QString &keyword) {
+    const qsizetype at = words.indexOf(keyword);
+    return at >= 0 && at + 1 < words.size() ? words[at + 1] : QString();
+}
+
+// What tells one service port from another of the same ONT: its VLAN, GEM port ("-" for EPON)
+// and user VLAN (empty when the line names none).
+struct PortShape {
+    QString vlan, gemport, userVlan;
+    bool matches(const PortShape &listed) const {
+        return vlan == listed.vlan && gemport == listed.gemport &&
+               (userVlan.isEmpty() || userVlan.compare(listed.userVlan, Qt::CaseInsensitive) == 0);
+    }
+};
+
+PortShape shapeOfCommand(const QString &line) {
+    const QStringList words = blankSeparated(line);
+    const QString gemport = wordAfter(words, QStringLiteral("gemport"));
+    return {wordAfter(words, QStringLiteral("vlan")), gemport.isEmpty() ? QStringLiteral("-") : gemport,
+            wordAfter(words, QStringLiteral("user-vlan"))};
+}
+
+// The rows of a "display service-port" listing: index, VLAN, "common", type, "F/S", "/P", ONT,
+// GEM port, flow type, flow parameter, …
+QList<PortShape> listedPorts(QStringView listing) {
+    QList<PortShape> out;
+    for (QStringView line : listing.split(u'\n')) {
+        const QStringList w = blankSeparated(line);
+        if (w.size() < 10 || w[2] != u"common") continue;
+        out.append({w[1], w[7], w[9]});
+    }
+    return out;
+}
+
+bool isServicePortLine(const QString &line) {
+    return line.trimmed().startsWith(QStringLiteral("service-port "));
+}
+
 } // namespace
 
 AddEcho parseAddEcho(const QString &line) {
@@ -81,33 +120,76 @@ AddEcho parseAddEcho(const QString &line) {
     return echo;
 }
 
-QString serviceFlowPart(const FlowTarget &ont, SettingsStore &settings, const AddReplyFields *typed,
-                        QString &logLine) {
-    const QString slot = afterLastSlash(ont.board);
-    const QString slotPort = slot + QLatin1Char('/') + ont.ponPort;
-    QString outerVlan = settings.read(settings::portVlan(slotPort));
-    if (outerVlan.isEmpty()) outerVlan = settings.read(settings::ServiceOuterVlan);
-    const QString innerVlan = settings.read(settings::ServiceInnerVlan);
+QStringList addedOntIds(QStringView answer) {
+    static const QRegularExpression id(QStringLiteral("(?:ONTID|ONT号)\\s*[:：]\\s*(\\d+)"));
+    QStringList ids;
+    for (auto it = id.globalMatch(answer.toString()); it.hasNext();)
+        ids << it.next().captured(1);
+    return ids;
+}
 
+QString addedOntId(QStringView answer) {
+    return addedOntIds(answer).value(0);
+}
+
+QString registrationAnswer(const ScriptOutcome &outcome) {
+    QString answer;
+    for (const LineAnswer &line : outcome.lines) {
+        const QString command = line.command.trimmed();
+        if (command.startsWith(QStringLiteral("ont add")) || command.startsWith(QStringLiteral("ont confirm")))
+            answer += line.text();
+    }
+    return answer;
+}
+
+FlowVlans configuredVlans(const SettingsStore &settings, const QString &slot, const QString &ponPort) {
+    QString outer = settings.read(settings::portVlan(slot + u'/' + ponPort));
+    if (outer.isEmpty()) outer = settings.read(settings::ServiceOuterVlan);
+    return {outer, settings.read(settings::ServiceInnerVlan)};
+}
+
+QString flowProblem(const FlowTarget &ont, const SettingsStore &settings) {
+    const Setting &defaults = ont.gpon ? settings::GponDefaultLines : settings::EponDefaultLines;
+    const Setting &flows = ont.gpon ? settings::GponServiceFlows : settings::EponServiceFlows;
+    QString used;
+    for (const Setting *s : {&defaults, &flows}) {
+        const QString text = settings.read(*s);
+        const QString problem = templateProblem(text, s->key);
+        if (!problem.isEmpty()) return problem;
+        used += text;
+    }
+    const struct {
+        const char16_t *placeholder;
+        QString value;
+        const char16_t *field;
+    } vlans[] = {{u"业务外层", ont.vlans.outer, u"业务外层VLAN"}, {u"业务内层", ont.vlans.inner, u"业务内层VLAN"}};
+    for (const auto &v : vlans) {
+        if (!used.contains(QStringView(v.placeholder))) continue;
+        const QString problem = commandValueProblem(v.value, QString::fromUtf16(v.field), FieldKind::Vlan);
+        if (!problem.isEmpty()) return problem;
+    }
+    if (!settings.isOn(settings::Iptv)) return {};
+    const QString btv = settings.read(settings::BtvLines);
+    if (const QString problem = templateProblem(btv, settings::BtvLines.key); !problem.isEmpty()) return problem;
+    for (const Setting *s : {&settings::IptvOuterVlan, &settings::IptvInnerVlan, &settings::MulticastVlan}) {
+        if (!btv.contains(s->key)) continue;
+        const QString problem = commandValueProblem(settings.read(*s, QString()), s->key, FieldKind::Vlan);
+        if (!problem.isEmpty()) return problem;
+    }
+    return {};
+}
+
+QString serviceFlowPart(const FlowTarget &ont, SettingsStore &settings, QString &logLine) {
+    const QString slot = afterLastSlash(ont.board);
     // This ONT's part of the script; built apart so that nothing left unreplaced in an earlier
     // ONT's part is filled with a later ONT's values.
     QString part;
     const QString defaults = settings.read(ont.gpon ? settings::GponDefaultLines : settings::EponDefaultLines);
     const QString flows = settings.read(ont.gpon ? settings::GponServiceFlows : settings::EponServiceFlows);
     const QString interface = ont.gpon ? QStringLiteral("interface gpon ") : QStringLiteral("interface epon ");
-    if (!typed) {
-        if (!defaults.isEmpty())
-            part += interface + QStringLiteral("0/槽号\r\n") + defaults + QStringLiteral("\r\n\r\nquit\r\n");
-        part += flows + QStringLiteral("\r\n\r\n");
-    } else {
-        if (!defaults.isEmpty())
-            part += interface + ont.board + LineEnd + defaults + QStringLiteral("\r\n\r\nquit\r\n");
-        part += flows + QStringLiteral("\r\n\r\n");
-        part.replace(QStringLiteral("槽号"), slot);
-        part.replace(QStringLiteral("端口号"), ont.ponPort);
-        part.replace(QStringLiteral("业务内层"), typed->serviceVlan);
-        part.replace(QStringLiteral("业务外层"), typed->outerVlan);
-    }
+    if (!defaults.isEmpty())
+        part += interface + ont.board + LineEnd + defaults + QStringLiteral("\r\n\r\nquit\r\n");
+    part += flows + QStringLiteral("\r\n\r\n");
 
     QString lastCounter;
     for (int k = 1; k <= 4; ++k) {
@@ -118,14 +200,12 @@ QString serviceFlowPart(const FlowTarget &ont, SettingsStore &settings, const Ad
     part.replace(QStringLiteral("槽号"), slot);
     part.replace(QStringLiteral("端口号"), ont.ponPort);
     part.replace(QStringLiteral("编号"), ont.ontId);
-    part.replace(QStringLiteral("业务外层"), outerVlan);
-    part.replace(QStringLiteral("业务内层"), innerVlan);
+    part.replace(QStringLiteral("业务外层"), ont.vlans.outer);
+    part.replace(QStringLiteral("业务内层"), ont.vlans.inner);
 
-    const QString logOuter = typed ? typed->outerVlan : outerVlan;
-    const QString logInner = typed ? typed->serviceVlan : innerVlan;
     logLine = QStringLiteral("   自动注册ONT业务流，注册到OLT，槽位号： ") + slot + QStringLiteral("，端口号：") +
               ont.ponPort + QStringLiteral("，注册序列号：") + ont.key + QStringLiteral("，ONT编号：") + ont.ontId +
-              QStringLiteral("，业务外层：") + logOuter + QStringLiteral("，业务内层：") + logInner +
+              QStringLiteral("，业务外层：") + ont.vlans.outer + QStringLiteral("，业务内层：") + ont.vlans.inner +
               QStringLiteral("，inner-vlan：") + lastCounter;
     return part;
 }
@@ -140,45 +220,46 @@ QString finishFlowScript(QString script, const SettingsStore &settings) {
     return script;
 }
 
-void handleAddReply(const QString &text, SettingsStore &settings, CommandSink &sink, const ActivityLog &log,
-                    const AddReplyFields &fields, const std::function<bool(const QString &key)> &ownedElsewhere) {
-    const bool serviceFlows = settings.isOn(settings::AutoServiceFlows);
-    QString script;
-    QStringList logLines;
+FlowPlan planFlows(const FlowTarget &ont, SettingsStore &settings) {
+    FlowPlan plan;
+    plan.problem = flowProblem(ont, settings);
+    if (!plan.problem.isEmpty()) return plan;
+    plan.script = finishFlowScript(serviceFlowPart(ont, settings, plan.logLine), settings);
+    // What the placeholders were filled with came from config.ini too.
+    plan.problem = templateProblem(plan.script, QStringLiteral("业务流"));
+    if (!plan.problem.isEmpty()) plan.script.clear();
+    return plan;
+}
 
-    // The lines after an echo answer that echo's registration.
-    AddEcho echo;
-    bool owned = false, any = false;
-    bool gpon = fields.gpon;
-    for (const QString &line : text.split(LineEnd)) {
-        if (line.contains(QStringLiteral("nt add "))) {
-            echo = parseAddEcho(line);
-            owned = ownedElsewhere && !echo.key.isEmpty() && ownedElsewhere(echo.key);
-            any = any || !owned;
-            if (line.contains(QStringLiteral("-if-epon-"))) gpon = false;
-            if (line.contains(QStringLiteral("-if-gpon-"))) gpon = true;
-        }
-        if (owned || !serviceFlows || !line.contains(QStringLiteral("ONT号"), Qt::CaseInsensitive)) continue;
+QStringList servicePortLines(const QString &script) {
+    QStringList out;
+    for (const QString &line : script.split(LineEnd))
+        if (isServicePortLine(line)) out << line;
+    return out;
+}
 
-        // The ONT is where its own echo says: the prompt's board and the command's port. The tab's
-        // fields are only a fallback for an echo that shows neither.
-        FlowTarget ont;
-        ont.gpon = gpon;
-        ont.board = !echo.board.isEmpty() ? echo.board : fields.frame + QLatin1Char('/') + fields.board;
-        ont.ponPort = !echo.ponPort.isEmpty() ? echo.ponPort : fields.port;
-        ont.ontId = textBetween(QString(line + LineEnd), u"ONT号 :", LineEnd);
-        ont.key = echo.key;
-        QString logLine;
-        script += serviceFlowPart(ont, settings, fields.autoRegisterTicked ? nullptr : &fields, logLine);
-        logLines << logLine;
+QStringList missingServicePorts(const QStringList &lines, QStringView listing) {
+    QList<PortShape> listed = listedPorts(listing);
+    QStringList missing;
+    for (const QString &line : lines) {
+        const PortShape wanted = shapeOfCommand(line);
+        const auto it = std::find_if(listed.begin(), listed.end(), [&](const PortShape &p) { return wanted.matches(p); });
+        if (it == listed.end())
+            missing << line;
+        else
+            listed.erase(it);
     }
-    if (!any) return;
+    return missing;
+}
 
-    const ActivityLog *logPtr = &log;
-    sink.run(finishFlowScript(script, settings), [logPtr, logLines](const ScriptOutcome &outcome) {
-        for (const QString &line : logLines)
-            logPtr->write(outcome.ok() ? line : line + QStringLiteral("（未完成：") + outcome.summary() + u'）');
-    }, RunOptions{false, true});
+QString completionScript(const QString &script, const QStringList &missing) {
+    QStringList wanted = missing;
+    QStringList out;
+    for (const QString &line : script.split(LineEnd)) {
+        if (isServicePortLine(line) && !wanted.removeOne(line)) continue;
+        out << line;
+    }
+    return out.join(LineEnd);
 }
 
 } // namespace tw

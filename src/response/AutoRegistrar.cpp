@@ -3,6 +3,7 @@
 #include "common/ActivityLog.h"
 #include "common/CommandSink.h"
 #include "common/ScriptOutcome.h"
+#include "common/Settings.h"
 #include "common/SettingsStore.h"
 #include "common/Text.h"
 #include "response/AddReply.h"
@@ -20,17 +21,16 @@ QString keyOf(const WaitingOnt &ont) {
     return ont.key.toUpper();
 }
 
-// The ONT id the OLT gave: "ONT号 :2" or "ONTID :2".
-QString ontIdIn(const QString &text) {
-    for (const char16_t *label : {u"ONT号 :", u"ONTID :"}) {
-        const qsizetype at = text.indexOf(QStringView(label));
-        if (at < 0) continue;
-        QString id;
-        for (qsizetype i = at + QStringView(label).size(); i < text.size() && text[i].isDigit(); ++i)
-            id += text[i];
-        if (!id.isEmpty()) return id;
-    }
-    return {};
+// The flows' target of an ONT of the autofind list, with config.ini's VLANs for its port.
+FlowTarget flowTarget(const WaitingOnt &ont, const QString &port, const QString &ontId, const SettingsStore &settings) {
+    FlowTarget target;
+    target.gpon = ont.gpon;
+    target.board = port.left(port.lastIndexOf(u'/'));
+    target.ponPort = port.mid(port.lastIndexOf(u'/') + 1);
+    target.ontId = ontId;
+    target.key = ont.key;
+    target.vlans = configuredVlans(settings, target.board.mid(target.board.lastIndexOf(u'/') + 1), target.ponPort);
+    return target;
 }
 
 bool alreadyRegistered(const QString &failure) {
@@ -55,13 +55,14 @@ QString moveFailureReason(const ScriptOutcome &outcome) {
 }
 
 bool deleteSucceeded(const ScriptOutcome &outcome) {
+    // Every step answered: the deletion runs with nothing after a failed line, so any failure
+    // means the old ONT (or one of its service ports) is still there.
     bool ran = false;
     for (const LineAnswer &l : outcome.lines) {
-        if (!l.command.startsWith(u"ont delete")) continue;
-        ran = true;
         if (l.failed()) return false;
+        ran = ran || l.command.startsWith(u"ont delete");
     }
-    return ran && outcome.status != ScriptOutcome::Interrupted && outcome.status != ScriptOutcome::TimedOut;
+    return ran && !outcome.cutShort();
 }
 
 } // namespace
@@ -90,6 +91,14 @@ void AutoRegistrar::discovered(const QString &text) {
 }
 
 void AutoRegistrar::add(const WaitingOnt &ont) {
+    // What goes into the command is checked first, whoever made it: the OLT's record, config.ini.
+    QString problem = autoAddProblem(ont, settings_, log_);
+    if (problem.isEmpty() && settings_.isOn(settings::AutoServiceFlows))
+        problem = flowProblem(flowTarget(ont, ont.port, {}, settings_), settings_);
+    if (!problem.isEmpty()) {
+        failed(ont, QStringLiteral("自动注册未发送：") + ont.port + u' ' + ont.key + QStringLiteral("：") + problem);
+        return;
+    }
     const QString script = autoAddScript(ont, settings_, log_);
     active_.insert(keyOf(ont));
     if (!sink_.run(script, [this, ont](const ScriptOutcome &o) { added(ont, o); }, RunOptions{true, true})) {
@@ -98,13 +107,13 @@ void AutoRegistrar::add(const WaitingOnt &ont) {
 }
 
 void AutoRegistrar::added(const WaitingOnt &ont, const ScriptOutcome &outcome) {
-    if (outcome.status == ScriptOutcome::Interrupted || outcome.status == ScriptOutcome::TimedOut) {
-        interrupted(ont, true);
+    if (outcome.cutShort()) {
+        cutShort(ont, outcome, true);
         return;
     }
-    const QString text = outcome.allText();
+    timeouts_.remove(keyOf(ont));
     const LineAnswer *failure = outcome.firstFailure();
-    const QString id = ontIdIn(text);
+    const QString id = addedOntId(registrationAnswer(outcome));
     if (!failure && !id.isEmpty()) {
         log_.write(autoAddLogLine(ont, settings_));
         if (settings_.isOn(settings::AutoServiceFlows))
@@ -123,19 +132,23 @@ void AutoRegistrar::added(const WaitingOnt &ont, const ScriptOutcome &outcome) {
 }
 
 void AutoRegistrar::giveFlows(const WaitingOnt &ont, const QString &port, const QString &ontId, bool recovered) {
-    FlowTarget target;
-    target.gpon = ont.gpon;
-    target.board = port.left(port.lastIndexOf(u'/'));
-    target.ponPort = port.mid(port.lastIndexOf(u'/') + 1);
-    target.ontId = ontId;
-    target.key = ont.key;
-    QString logLine;
-    const QString script = finishFlowScript(serviceFlowPart(target, settings_, nullptr, logLine), settings_);
+    const FlowPlan plan = planFlows(flowTarget(ont, port, ontId, settings_), settings_);
+    if (!plan.problem.isEmpty()) {
+        failed(ont, QStringLiteral("自动注册ONT业务流未发送：") + port + QStringLiteral(" ONT号：") + ontId + u' ' +
+                        ont.key + QStringLiteral("：") + plan.problem);
+        return;
+    }
+    rendered_.insert(keyOf(ont), {plan.script, plan.logLine});
+    sendFlows(ont, port, ontId, plan.script, plan.logLine, recovered);
+}
+
+void AutoRegistrar::sendFlows(const WaitingOnt &ont, const QString &port, const QString &ontId,
+                              const QString &script, const QString &logLine, bool recovered) {
     const bool sent = sink_.run(
         script,
         [this, ont, logLine, recovered, port, ontId](const ScriptOutcome &o) {
-            if (o.status == ScriptOutcome::Interrupted || o.status == ScriptOutcome::TimedOut) {
-                interrupted(ont, true);
+            if (o.cutShort()) {
+                cutShort(ont, o, true);
                 return;
             }
             const QString prefix = recovered ? QStringLiteral("   断线后补建业务流：") + logLine.trimmed() : logLine;
@@ -152,9 +165,32 @@ void AutoRegistrar::giveFlows(const WaitingOnt &ont, const QString &port, const 
     if (!sent) interrupted(ont, true);
 }
 
+void AutoRegistrar::completeFlows(const WaitingOnt &ont, const QString &port, const QString &ontId,
+                                  const QString &listing) {
+    auto it = rendered_.constFind(keyOf(ont));
+    if (it == rendered_.cend()) {
+        // Cut off before its flows were made: they are made now, as its template makes them.
+        const FlowPlan plan = planFlows(flowTarget(ont, port, ontId, settings_), settings_);
+        if (!plan.problem.isEmpty()) {
+            failed(ont, QStringLiteral("自动注册ONT业务流未发送：") + port + QStringLiteral(" ONT号：") + ontId + u' ' +
+                            ont.key + QStringLiteral("：") + plan.problem);
+            return;
+        }
+        it = rendered_.insert(keyOf(ont), {plan.script, plan.logLine});
+    }
+    // Finished only with every flow its template made: a script cut after its first flow is
+    // completed with the rest.
+    const QStringList missing = missingServicePorts(servicePortLines(it->script), listing);
+    if (missing.isEmpty() && !servicePortLines(it->script).isEmpty()) {
+        finished(ont);
+        return;
+    }
+    sendFlows(ont, port, ontId, completionScript(it->script, missing), it->logLine, true);
+}
+
 void AutoRegistrar::locate(const WaitingOnt &ont) {
     const bool sent = sink_.run(locationQuery(ont.key, ont.gpon), [this, ont](const ScriptOutcome &o) {
-        if (o.status == ScriptOutcome::Interrupted || o.status == ScriptOutcome::TimedOut) {
+        if (o.cutShort()) {
             interrupted(ont, false);
             return;
         }
@@ -175,49 +211,52 @@ void AutoRegistrar::locate(const WaitingOnt &ont) {
 }
 
 void AutoRegistrar::removeOld(const WaitingOnt &ont, const OntLocation &at) {
-    if (!settings_.isOn(settings::Iptv)) {
-        deleteOld(ont, at);
-        return;
-    }
-    // The multicast users hold the IPTV service port: they go first, on the listing's own answer.
+    // The old ONT's service ports first: the deletion names only those it has, and with IPTV on
+    // their multicast users go before them, each on the answer to the one before.
     const bool sent =
         sink_.run(servicePortListing(at) + QStringLiteral("\r\n\r\n"), [this, ont, at](const ScriptOutcome &o) {
-            if (o.status == ScriptOutcome::Interrupted || o.status == ScriptOutcome::TimedOut) {
+            if (o.cutShort()) {
                 interrupted(ont, false);
                 return;
             }
-            const QStringList users = multicastUserDeletions(o.allText(), settings_);
-            if (users.isEmpty()) {
-                deleteOld(ont, at);
-                return;
-            }
-            // One script each, then the deletion once the last has been answered.
-            auto left = std::make_shared<int>(int(users.size()));
-            for (const QString &script : users) {
-                const bool ok = sink_.run(script, [this, ont, at, left](const ScriptOutcome &u) {
-                    if (u.status == ScriptOutcome::Interrupted || u.status == ScriptOutcome::TimedOut) {
-                        if (*left > 0) interrupted(ont, false);
-                        *left = -1;
-                        return;
-                    }
-                    if (--*left == 0) {
-                        log_.write(QStringLiteral("  IPTV组播移机删除成功，已删除 ") + at.port + QStringLiteral(" ONT号：") +
-                                   at.id + QStringLiteral(" 的ONT设备"));
-                        deleteOld(ont, at);
-                    }
-                });
-                if (!ok) {
-                    interrupted(ont, false);
-                    return;
-                }
-            }
+            const QString listing = o.allText();
+            const QStringList users =
+                settings_.isOn(settings::Iptv) ? multicastUserDeletions(listing, settings_) : QStringList();
+            deleteUsers(ont, at, listing, users);
         });
     if (!sent) interrupted(ont, false);
 }
 
-void AutoRegistrar::deleteOld(const WaitingOnt &ont, const OntLocation &at) {
+void AutoRegistrar::deleteUsers(const WaitingOnt &ont, const OntLocation &at, const QString &listing,
+                                QStringList users) {
+    if (users.isEmpty()) {
+        deleteOld(ont, at, listing);
+        return;
+    }
+    const QString script = users.takeFirst();
+    const bool sent = sink_.run(script, [this, ont, at, listing, users, last = users.isEmpty()](const ScriptOutcome &u) {
+        if (u.cutShort()) {
+            interrupted(ont, false);
+            return;
+        }
+        if (!u.ok()) {
+            // The user still holds its service port: deleting the ONT now would take the
+            // internet port and leave the IPTV one. Nothing more goes.
+            failed(ont, QStringLiteral("IPTV组播移机删除失败：旧ONT ") + at.port + u' ' + at.id +
+                            QStringLiteral(" 未删除：") + u.summary());
+            return;
+        }
+        if (last)
+            log_.write(QStringLiteral("  IPTV组播移机删除成功，已删除 ") + at.port + QStringLiteral(" ONT号：") + at.id +
+                       QStringLiteral(" 的ONT设备"));
+        deleteUsers(ont, at, listing, users);
+    }, RunOptions{true, true});
+    if (!sent) interrupted(ont, false);
+}
+
+void AutoRegistrar::deleteOld(const WaitingOnt &ont, const OntLocation &at, const QString &listing) {
     const bool sent = sink_.run(
-        moveDeletionScript(at, ont.gpon, settings_),
+        moveDeletionScript(at, ont.gpon, settings_, listing),
         [this, ont, at](const ScriptOutcome &o) {
             if (deleteSucceeded(o)) {
                 log_.write(moveLogLine(at, ont.gpon));
@@ -226,15 +265,32 @@ void AutoRegistrar::deleteOld(const WaitingOnt &ont, const OntLocation &at) {
                 active_.remove(keyOf(ont));
                 return;
             }
-            if (o.status == ScriptOutcome::Interrupted || o.status == ScriptOutcome::TimedOut) {
+            if (o.cutShort()) {
                 interrupted(ont, false);
                 return;
             }
             failed(ont, (ont.gpon ? QStringLiteral("GPON移机删除失败：旧ONT ") : QStringLiteral("EPON移机删除失败：旧ONT ")) +
                             at.port + u' ' + at.id + QStringLiteral(" 未删除：") + moveFailureReason(o));
         },
-        RunOptions{false, true});
+        // Nothing after a failed step: a service port left behind keeps the ONT and the rest.
+        RunOptions{true, true});
     if (!sent) interrupted(ont, false);
+}
+
+void AutoRegistrar::cutShort(const WaitingOnt &ont, const ScriptOutcome &outcome, bool mayBeRegistered) {
+    if (outcome.status != ScriptOutcome::TimedOut || !mayBeRegistered) {
+        interrupted(ont, mayBeRegistered);
+        return;
+    }
+    // No answer in time, but the link is up: look the ONT up now rather than at the next login.
+    const int n = ++timeouts_[keyOf(ont)];
+    if (n > MaxTimeouts) {
+        timeouts_.remove(keyOf(ont));
+        interrupted(ont, true);
+        return;
+    }
+    tell(QStringLiteral("自动注册无应答：") + ont.port + u' ' + ont.key + QStringLiteral("，重新查询"));
+    recover(ont);
 }
 
 void AutoRegistrar::interrupted(const WaitingOnt &ont, bool mayBeRegistered) {
@@ -257,13 +313,15 @@ void AutoRegistrar::resume() {
 
 void AutoRegistrar::recover(const WaitingOnt &ont) {
     const bool sent = sink_.run(locationQuery(ont.key, ont.gpon), [this, ont](const ScriptOutcome &o) {
-        if (o.status == ScriptOutcome::Interrupted || o.status == ScriptOutcome::TimedOut) {
-            interrupted(ont, true);
+        if (o.cutShort()) {
+            cutShort(ont, o, true);
             return;
         }
         const std::optional<OntLocation> at = locationFrom(o.allText(), ont.gpon);
-        if (!at) {
-            // Never registered: the autofind list still shows it, and the next tick registers it.
+        if (!at || at->port != ont.port) {
+            // Never registered here: the autofind list still shows it, and the next tick registers it.
+            timeouts_.remove(keyOf(ont));
+            rendered_.remove(keyOf(ont));
             active_.remove(keyOf(ont));
             return;
         }
@@ -274,23 +332,23 @@ void AutoRegistrar::recover(const WaitingOnt &ont) {
         const OntLocation where = *at;
         const bool listed =
             sink_.run(servicePortListing(where) + QStringLiteral("\r\n\r\n"), [this, ont, where](const ScriptOutcome &l) {
-                if (l.status == ScriptOutcome::Interrupted || l.status == ScriptOutcome::TimedOut) {
-                    interrupted(ont, true);
+                if (l.cutShort()) {
+                    cutShort(ont, l, true);
                     return;
                 }
-                if (listsServicePorts(l.allText()))
-                    finished(ont);
-                else
-                    giveFlows(ont, where.port, where.id, true);
+                completeFlows(ont, where.port, where.id, l.allText());
             });
         if (!listed) interrupted(ont, true);
     });
-    if (!sent) recover_.append(ont);
+    if (!sent && std::none_of(recover_.begin(), recover_.end(), [&](const WaitingOnt &o) { return keyOf(o) == keyOf(ont); }))
+        recover_.append(ont);
 }
 
 void AutoRegistrar::failed(const WaitingOnt &ont, const QString &what) {
     const QString key = keyOf(ont);
     active_.remove(key);
+    rendered_.remove(key);
+    timeouts_.remove(key);
     SetAside &aside = setAside_[key];
     ++aside.failures;
     const int ticks = backoffTicks(aside.failures);
@@ -303,6 +361,8 @@ void AutoRegistrar::failed(const WaitingOnt &ont, const QString &what) {
 void AutoRegistrar::finished(const WaitingOnt &ont) {
     active_.remove(keyOf(ont));
     setAside_.remove(keyOf(ont));
+    rendered_.remove(keyOf(ont));
+    timeouts_.remove(keyOf(ont));
 }
 
 } // namespace tw

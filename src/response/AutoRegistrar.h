@@ -6,9 +6,12 @@
 // users first with IPTV on), after which the next tick registers it where it is now.
 //
 // A key whose registration fails is set aside for a few ticks, and the others are not held up by
-// it. A dropped connection interrupts what was running; once the CLI is back, an attempt that may
-// have registered its ONT looks it up and gives it its service ports, so that no ONT is left
-// registered without them.
+// it; so is one whose values cannot go into a command (a key with "?" in it, a profile or 默认备注
+// of config.ini that the CLI cannot take), which is told and never sent. A dropped connection
+// interrupts what was running; once the CLI is back, an attempt that may have registered its ONT
+// looks it up and makes the flows it lacks, so that no ONT is left registered without every flow
+// its template makes. An attempt that got no answer in time while the link stayed up looks its
+// ONT up at once.
 
 #include "response/DiscoveryParser.h"
 
@@ -16,6 +19,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -46,14 +50,22 @@ class AutoRegistrar {
     static int backoffTicks(int failures);
     // Attempts waiting for the connection to come back.
     int pendingRecoveries() const { return int(recover_.size()); }
+    // How often in a row an attempt may get no answer before it waits for the next login.
+    static constexpr int MaxTimeouts = 3;
 
   private:
     void add(const WaitingOnt &ont);
     void added(const WaitingOnt &ont, const ScriptOutcome &outcome);
     void giveFlows(const WaitingOnt &ont, const QString &port, const QString &ontId, bool recovered);
+    void sendFlows(const WaitingOnt &ont, const QString &port, const QString &ontId, const QString &script,
+                   const QString &logLine, bool recovered);
+    void completeFlows(const WaitingOnt &ont, const QString &port, const QString &ontId, const QString &listing);
+    // A step of the attempt was cut short: by a drop (wait for the CLI) or a time-out (look now).
+    void cutShort(const WaitingOnt &ont, const ScriptOutcome &outcome, bool mayBeRegistered);
     void locate(const WaitingOnt &ont);
     void removeOld(const WaitingOnt &ont, const OntLocation &at);
-    void deleteOld(const WaitingOnt &ont, const OntLocation &at);
+    void deleteUsers(const WaitingOnt &ont, const OntLocation &at, const QString &listing, QStringList users);
+    void deleteOld(const WaitingOnt &ont, const OntLocation &at, const QString &listing);
     void recover(const WaitingOnt &ont);
     void interrupted(const WaitingOnt &ont, bool mayBeRegistered);
     void failed(const WaitingOnt &ont, const QString &what);
@@ -70,6 +82,13 @@ class AutoRegistrar {
     };
     QHash<QString, SetAside> setAside_;
     QList<WaitingOnt> recover_;
+    // The flows an attempt rendered (the counters advanced for them), so that a recovery makes
+    // those and no others; and how often in a row its steps got no answer.
+    struct Rendered {
+        QString script, logLine;
+    };
+    QHash<QString, Rendered> rendered_;
+    QHash<QString, int> timeouts_;
     int tick_ = 0;
 };
 

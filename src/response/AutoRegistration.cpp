@@ -3,6 +3,7 @@
 #include "common/ActivityLog.h"
 #include "common/Settings.h"
 #include "common/SettingsStore.h"
+#include "response/CommandValues.h"
 #include "response/DiscoveryParser.h"
 
 namespace tw {
@@ -21,6 +22,28 @@ QString autoAddScript(const WaitingOnt &ont, const SettingsStore &settings, cons
            QStringLiteral(" ont-srvprofile-id ") +
            settings.read(gpon ? settings::GponServiceProfile : settings::EponServiceProfile) +
            QStringLiteral(" desc ") + description + QStringLiteral("\r\n\r\nquit\r\n");
+}
+
+QString autoAddProblem(const WaitingOnt &ont, const SettingsStore &settings, const ActivityLog &log) {
+    const bool gpon = ont.gpon;
+    const QString where = ont.port + QStringLiteral(" 的");
+    const struct {
+        QString value;
+        QString field;
+        FieldKind kind;
+    } values[] = {
+        {ont.port, QStringLiteral("框/槽/端口"), FieldKind::PortRef},
+        // As the record shows it: one word, without the help key a vendor form may leave in it.
+        {ont.key, where + (gpon ? QStringLiteral("序列号") : QStringLiteral("MAC地址")), FieldKind::Word},
+        {settings.read(gpon ? settings::GponLineProfile : settings::EponLineProfile),
+         gpon ? settings::GponLineProfile.key : settings::EponLineProfile.key, FieldKind::ProfileId},
+        {settings.read(gpon ? settings::GponServiceProfile : settings::EponServiceProfile),
+         gpon ? settings::GponServiceProfile.key : settings::EponServiceProfile.key, FieldKind::ProfileId},
+    };
+    for (const auto &v : values)
+        if (const QString problem = commandValueProblem(v.value, v.field, v.kind); !problem.isEmpty()) return problem;
+    return descriptionProblem(log.dateText() + u'_' + settings.read(settings::DefaultDescription),
+                              settings::DefaultDescription.key);
 }
 
 QString autoAddLogLine(const WaitingOnt &ont, const SettingsStore &settings) {

@@ -28,7 +28,9 @@ class ReplyHandlers : public RouterHandlers {
     // Whether "开启自动注册" is ticked, and the automatic registration of the first ONT.
     std::function<bool()> autoRegisterOn;
     std::function<void(const QString &text)> autoRegister;
-    // An "ont add" reply (RouterRule::OntAdd).
+    // An "ont add" reply (RouterRule::OntAdd), after the registration pane showed it. Nothing is
+    // made from it: every registration of the console reads its own answer and makes its own
+    // flows, and one the operator typed gets none.
     std::function<void(const QString &text)> onAddReply;
     // What a grid listing came back with, for the status bar, so an empty grid is never a mystery:
     // the OLT's failure line, that nothing was found, or how many rows came.

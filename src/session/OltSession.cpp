@@ -43,16 +43,13 @@ OltSession::OltSession(SettingsStore &settings_, ActivityLog &log_, Operator &op
         if (!tickResend_.isEmpty()) sink_.send(std::exchange(tickResend_, QString()));
         // What a dropped connection cut off is finished now that the CLI is back.
         registrar_->resume();
+        sink_.cliBack();
     });
 
     replies.report = [this](const QString &message) { tell(message); };
     replies.autoRegister = [this](const QString &text) { registrar_->discovered(text); };
-    replies.onAddReply = [this](const QString &text) {
-        AddReplyFields fields = addReplyFields ? addReplyFields() : AddReplyFields{};
-        fields.gpon = shared.ponKindFlag == 1;
-        handleAddReply(text, settings, sink_, log, fields,
-                       [this](const QString &key) { return registrar_->owns(key); });
-    };
+    // An "ont add" the operator typed is shown in the registration pane and makes nothing: every
+    // registration of the console reads its own answer and makes its own flows.
 
     autoRegisterTimer.setObjectName(QStringLiteral("AutoRegisterTimer"));
     connect(&autoRegisterTimer, &QTimer::timeout, this, &OltSession::autoRegisterTick);

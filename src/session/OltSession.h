@@ -13,7 +13,6 @@
 #include "olt/ResponseRouter.h"
 #include "olt/RouterView.h"
 #include "olt/SharedValues.h"
-#include "response/AddReply.h"
 #include "response/ReplyHandlers.h"
 
 #include <QObject>
@@ -69,9 +68,6 @@ class OltSession : public QObject {
 
     // Dials the OLT; replaceable for tests.
     std::function<void()> connectOlt;
-    // The view's side of the registration replies: whether "开启自动注册" is ticked and the
-    // fields of "ONT 注册" a manual or batch reply's flows fall back on.
-    std::function<AddReplyFields()> addReplyFields;
     // A late outcome or an event for the status bar.
     std::function<void(const QString &message)> report;
     // The console's 清屏, for the flows that clear it.
@@ -99,7 +95,7 @@ class OltSession : public QObject {
         }
         bool sendNow(const QString &keys) override { return target->sendNow(keys); }
         bool idle() const override { return target->idle(); }
-        bool breakOutput() override { return target->breakOutput(); }
+        bool breakOutput() override { return breakTaken() || target->breakOutput(); }
     } sink_;
     std::unique_ptr<ResponseRouter> router_;
     std::unique_ptr<AutoRegistrar> registrar_;

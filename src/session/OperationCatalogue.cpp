@@ -7,6 +7,7 @@
 #include "monitor/AlarmsAndFans.h"
 #include "monitor/QueryCatalogue.h"
 #include "ont/OntRequests.h"
+#include "provision/RegistrationOperations.h"
 #include "wizards/Commissioning.h"
 #include "wizards/IpSetup.h"
 #include "wizards/SecurityToggles.h"
@@ -20,7 +21,7 @@ const QList<OpSpec> &operationCatalogue() {
         for (const QList<OpSpec> *part :
              {&systemOperations(), &boardOperations(), &backupOperations(), &firmwareOperations(),
               &uplinkOperations(), &ipOperations(), &securityOperations(), &commissioningOperations(),
-              &alarmAndFanOperations(), &queryOperations(), &ontOperations()})
+              &alarmAndFanOperations(), &queryOperations(), &ontOperations(), &provisionOperations()})
             specs += *part;
         return specs;
     }();

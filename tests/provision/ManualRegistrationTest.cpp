@@ -2,6 +2,7 @@
 #include "Flow.h"
 #include "common/GridModel.h"
 #include "common/InputCheck.h"
+#include "provision/RegistrationOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ TEST(ManualRegistration, TheDiscoveryRowTellsTheOutcome) {
         QList<std::pair<QString, QString>> answers;
         ScriptOutcome::Status status;
         const char *shown;
+        const char *lookup = nullptr; // after a drop: what the lookup once the CLI is back finds
     } cases[] = {
         {"registered",
          {{"ont add", "  Number of ONTs that can be added: 1, success: 1\r\n  PortID :3, ONTID :7\r\n"}},
@@ -95,7 +97,11 @@ TEST(ManualRegistration, TheDiscoveryRowTellsTheOutcome) {
          {{"ont add", "  Failure: SN already exists\r\n"}},
          ScriptOutcome::Done,
          "注册失败：Failure: SN already exists"},
-        {"connection lost", {}, ScriptOutcome::Interrupted, "已中断：与OLT的连接已断开"},
+        {"connection lost, and the ONT is not there", {}, ScriptOutcome::Interrupted,
+         "未注册（与OLT的连接已断开，重新连接后查询没有该ONT）", "  失败：ONT不存在\r\n"},
+        {"connection lost after the OLT registered it", {}, ScriptOutcome::Interrupted, "已注册，ONT编号：4",
+         "  框/槽/端口              : 0/1/3\r\n  ONT编号                 : 4\r\n"
+         "  序列号                  : 4857544300000001 (HWTC-00000001)\r\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +120,14 @@ TEST(ManualRegistration, TheDiscoveryRowTellsTheOutcome) {
         EXPECT_EQ(grid.cell(0, DiscoveryStatusColumn), QStringLiteral("注册中…"));
         grid.replaceRows({GridRow(grid.row(1)), GridRow(grid.row(0))}); // listed again meanwhile
         f.sink.answer(c.answers, c.status);
+        if (c.lookup) {
+            EXPECT_EQ(grid.cell(1, DiscoveryStatusColumn), QStringLiteral("注册中…")) << "not known before the lookup";
+            EXPECT_TRUE(f.logText().isEmpty());
+            f.sink.cliBack();
+            ASSERT_EQ(f.sink.held.size(), 1);
+            EXPECT_EQ(f.sink.held[0].script, QStringLiteral("display ont info by-sn ") + key + QStringLiteral("\r\n"));
+            f.sink.answer({{QStringLiteral("display ont info"), QString::fromUtf8(c.lookup)}});
+        }
         EXPECT_EQ(grid.cell(1, DiscoveryStatusColumn), QString::fromUtf8(c.shown));
         EXPECT_EQ(grid.cell(0, DiscoveryStatusColumn), QString()) << "another port's row";
     }
@@ -220,4 +234,96 @@ TEST(ManualRegistration, LostWritesAndBadFieldsAreNotRegistrations) {
     EXPECT_TRUE(
         registerDiscovered(g.ctx, Management::Snmp, g.row(QStringLiteral("0/1/3"), QStringLiteral("X"))));
     EXPECT_TRUE(g.sent().endsWith(QStringLiteral(" desc \"room 1\"\r\n\r\nquit\r\n")));
+}
+
+// A registration from the tab is a transaction of its own: nothing is logged before its answer,
+// its flows go to the ONT id of its own answer (English or Chinese CLI) on its own port with the
+// tab's VLANs, and a drop between two flows is completed after the reconnect with the one the
+// ONT lacks; the log then says nothing is left undone.
+TEST(ManualRegistration, OwnsItsFlowsAndCompletesThemAfterADrop) {
+    const RegisterFields fields{QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("5"),
+                                QStringLiteral("300"), QStringLiteral("41"), QStringLiteral("7"),
+                                QStringLiteral("8"), QStringLiteral("4857544300000009"), QStringLiteral("lobby"),
+                                false};
+    const QString config = QStringLiteral(
+        "[OLT]\n自动建流=真\n[基本]\n业务外层=200\n"
+        "GPON业务流=service-port vlan 业务外层 gpon 0/槽号/端口号 ont 编号 gemport 1 multi-service user-vlan 业务内层"
+        "#service-port vlan 3444 gpon 0/槽号/端口号 ont 编号 gemport 2 multi-service user-vlan 45\n");
+    const QString flow1 = QStringLiteral("service-port vlan 300 gpon 0/2/5 ont %1 gemport 1 multi-service user-vlan 41");
+    const QString flow2 = QStringLiteral("service-port vlan 3444 gpon 0/2/5 ont %1 gemport 2 multi-service user-vlan 45");
+    const QString logLine = QStringLiteral(
+        "09:00:00   手动注册ONT，注册到0框2板5 注册序列号：4857544300000009 ONT 业务内层VLAN：41 ONT备注：lobby\r\n");
+    for (const char *answer : {"  Number of ONTs that can be added: 1, success: 1\r\n  PortID :5, ONTID :6\r\n",
+                               "  可以增加的ONT数目: 1, 成功: 1\r\n  端口号 :5, ONT号 :6\r\n"}) {
+        SCOPED_TRACE(answer);
+        Flow f;
+        f.run.writeConfig(config);
+        f.sink.holdRuns = true;
+        f.op.answers = {test::Y, test::Y};
+        ASSERT_TRUE(registerManually(f.ctx, fields));
+        EXPECT_TRUE(f.logText().isEmpty()) << "nothing before the answer";
+        f.sink.answer({{QStringLiteral("ont add"), QString::fromUtf8(answer)}});
+        EXPECT_EQ(f.settings.read(settings::ServiceInnerVlan), QStringLiteral("41"));
+        ASSERT_EQ(f.sink.held.size(), 1);
+        EXPECT_EQ(f.sink.held[0].script,
+                  flow1.arg(6) + QStringLiteral("\r\n") + flow2.arg(6) + QStringLiteral("\r\n\r\n\r\n\r\n           \r\n\r\n"));
+        f.sink.answer({}, ScriptOutcome::Interrupted); // cut between its flows
+        EXPECT_EQ(f.logText(), QString()) << "told once the flows are settled";
+
+        // Its id is known: its service ports are listed once the CLI is back.
+        f.sink.cliBack();
+        ASSERT_EQ(f.sink.held.size(), 1);
+        EXPECT_EQ(f.sink.held[0].script, QStringLiteral("display service-port port 0/2/5 ont 6\r\n\r\n"));
+        f.sink.answer({{QStringLiteral("display service-port"),
+                        QStringLiteral("      10  300 common   gpon 0/2 /5  6    1     vlan  41         -    -    up\r\n")}});
+        ASSERT_EQ(f.sink.held.size(), 1);
+        EXPECT_EQ(f.sink.held[0].script, flow2.arg(6) + QStringLiteral("\r\n\r\n\r\n\r\n           \r\n\r\n"));
+        f.sink.answer();
+        EXPECT_EQ(f.logText(), logLine + QStringLiteral("09:00:00   断线后补建业务流：自动注册ONT业务流，注册到OLT，槽位号： 2，"
+                                                        "端口号：5，注册序列号：4857544300000009，ONT编号：6，"
+                                                        "业务外层：300，业务内层：41，inner-vlan：\r\n"));
+        EXPECT_FALSE(f.logText().contains(QStringLiteral("未完成")));
+    }
+
+    // Refused: logged as not done in the OLT's words, no flows, the box not remembered.
+    Flow g;
+    g.run.writeConfig(config);
+    g.sink.holdRuns = true;
+    g.op.answers = {test::Y, test::Y};
+    ASSERT_TRUE(registerManually(g.ctx, fields));
+    g.sink.answer({{QStringLiteral("ont add"), QStringLiteral("  失败：序列码已经存在\r\n")}});
+    EXPECT_TRUE(g.sink.held.isEmpty());
+    EXPECT_EQ(g.logText(), QStringLiteral("09:00:00   未完成：手动注册ONT，注册到0框2板5 注册序列号：4857544300000009 "
+                                          "ONT 业务内层VLAN：41 ONT备注：lobby（OLT拒绝：失败：序列码已经存在）\r\n"));
+    EXPECT_EQ(g.settings.read(settings::ServiceInnerVlan), QString("41"));
+}
+
+// The tab's 外层VLAN goes into the flows with "开启自动注册" off: it must be a VLAN. A 备注 with the
+// help key never reaches the command line.
+TEST(ManualRegistration, TheTabsValuesAreCheckedBeforeAnythingGoes) {
+    Flow f;
+    f.settings.writeSwitch(settings::AutoServiceFlows, true);
+    RegisterFields fields{QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("5"),
+                          QStringLiteral("30a"), QStringLiteral("41"), QStringLiteral("7"),
+                          QStringLiteral("8"), QStringLiteral("4857544300000009"), QStringLiteral("lobby"),
+                          false};
+    EXPECT_FALSE(registerManually(f.ctx, fields));
+    EXPECT_EQ(f.lastBox(), QStringLiteral("“外层VLAN”应为1到4094之间的整数，命令没有发送！请检查后重试。"));
+    fields.outerVlan = QStringLiteral("300");
+    fields.description = QStringLiteral("room?");
+    EXPECT_FALSE(registerManually(f.ctx, fields));
+    EXPECT_EQ(f.lastBox(), QStringLiteral("“终端备注”中含有“?”（OLT命令行的帮助键），命令没有发送！请删除后重试。"));
+    EXPECT_EQ(f.op.boxes.size(), 2) << "refused before any question";
+    EXPECT_TRUE(f.sink.writes.isEmpty());
+
+    // The same request from a script with no window: the operation checks it again.
+    OpRequest request{QStringLiteral("ont.register"),
+                      {{"port", "0/2/5"}, {"pon", "gpon"}, {"key", "4857544300000009"}, {"line-profile", "1"},
+                       {"service-profile", "1"}, {"desc", "a\"b"}},
+                      false};
+    OntAddPlan plan;
+    EXPECT_EQ(prepareRegistration(request, f.settings, plan), QStringLiteral("“备注”中不能含有双引号（\"），命令没有发送！"));
+    request.params[QStringLiteral("desc")] = QStringLiteral("a b");
+    EXPECT_EQ(prepareRegistration(request, f.settings, plan), QString());
+    EXPECT_TRUE(plan.script.endsWith(QStringLiteral(" desc \"a b\"\r\n\r\nquit\r\n")));
 }

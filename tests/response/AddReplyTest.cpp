@@ -7,22 +7,15 @@ using namespace tw;
 
 namespace {
 struct Flow : test::Flow {
-    AddReplyFields fields{true, {}, {}, {}, {}, {}};
-    QString owned; // the key an automatic registration has in hand
-
-    void handle(const QString &reply) {
-        handleAddReply(reply, settings, sink, log, fields, [this](const QString &key) { return key == owned; });
+    // The flows of ONT 0 on 0/1/0, with config.ini's VLANs for that port.
+    FlowPlan plan(bool gpon = true, const QString &ontId = QStringLiteral("0")) {
+        FlowTarget t{gpon, QStringLiteral("0/1"), QStringLiteral("0"), ontId, QStringLiteral("48575443A1B2C3D4"),
+                     configuredVlans(settings, QStringLiteral("1"), QStringLiteral("0"))};
+        return planFlows(t, settings);
     }
 };
 
 const QString Blank = QStringLiteral("\r\n\r\n           \r\n\r\n");
-
-QString echo(const char *key = "48575443A1B2C3D4", const char *kind = "gpon", const char *auth = "sn-auth") {
-    return QStringLiteral("MA5680T(config-if-%1-0/1)#ont add 0 %2 %3 omci ont-lineprofile-id 1 "
-                          "ont-srvprofile-id 1 desc \"2024-05-06_\"\r\n")
-        .arg(QString::fromLatin1(kind), QString::fromLatin1(auth), QString::fromLatin1(key));
-}
-const QString Success = QStringLiteral("  可以增加的ONT数目: 1, 成功: 1\r\n  端口号 :1, ONT号 :0\r\n");
 } // namespace
 
 TEST(AddReply, ParsesTheEcho) {
@@ -39,22 +32,22 @@ TEST(AddReply, ParsesTheEcho) {
               QStringLiteral("p 07"));
 }
 
-// A registration made by hand or in a batch while "开启自动注册" is ticked: its flows name the port
-// of its own echo, never the automatic registration's; the automatic one's reply is left to it.
-TEST(AddReply, FlowsOnTheEchoedPortAndAutomaticRepliesLeftAlone) {
-    Flow f;
-    f.run.writeConfig(QStringLiteral("[OLT]\n自动建流=真\n[基本]\nGPON业务流=sp gpon 0/槽号/端口号 ont 编号\n"));
-    f.owned = QStringLiteral("48575443A1B2C3D4");
-    f.handle(echo() + QStringLiteral("  端口号 :0, ONT号 :0\r\n") +
-             QStringLiteral("MA5680T(config-if-gpon-0/2)#ont add 6 sn-auth 4857544300000026 omci\r\n"
-                            "  端口号 :6, ONT号 :1\r\n"));
-    EXPECT_EQ(f.sent(), QStringLiteral("sp gpon 0/2/6 ont 1\r\n\r\n") + Blank);
-    EXPECT_FALSE(f.logText().contains(u"48575443A1B2C3D4"_qs));
-
-    Flow g;
-    g.owned = QStringLiteral("48575443A1B2C3D4");
-    g.handle(echo() + Success);
-    EXPECT_TRUE(g.sink.writes.isEmpty()) << "the automatic registration sends its own flows";
+// The id of the ONT an answer gives, in either CLI language; an "ont confirm" gives several.
+TEST(AddReply, OntIdsFromTheAnswerInBothLanguages) {
+    const struct {
+        const char *answer;
+        QStringList ids;
+    } cases[] = {
+        {"  Number of ONTs that can be added: 1, success: 1\r\n  PortID :3, ONTID :7\r\n", {"7"}},
+        {"  可以增加的ONT数目: 1, 成功: 1\r\n  端口号 :3, ONT号 :12\r\n", {"12"}},
+        {"  可以增加的ONT数目: 3, 成功: 2\r\n  端口号 :5, ONT号 :0\r\n  端口号 :5, ONT号 :2\r\n", {"0", "2"}},
+        {"  Failure: SN already exists\r\n", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        EXPECT_EQ(addedOntIds(QString::fromUtf8(c.answer)), c.ids);
+        EXPECT_EQ(addedOntId(QString::fromUtf8(c.answer)), c.ids.value(0));
+    }
 }
 
 TEST(AddReply, ServiceFlowsFromTemplates) {
@@ -101,13 +94,14 @@ TEST(AddReply, ServiceFlowsFromTemplates) {
         SCOPED_TRACE(c.name);
         Flow f;
         f.run.writeConfig(QString::fromUtf8(c.config));
-        f.handle(echo("48575443A1B2C3D4", c.ponKind ? "gpon" : "epon", c.ponKind ? "sn-auth" : "mac-auth") + Success);
-        EXPECT_EQ(f.sent(), QString::fromUtf8(c.script) + Blank);
+        const FlowPlan plan = f.plan(c.ponKind == 1);
+        EXPECT_EQ(plan.problem, QString());
+        EXPECT_EQ(plan.script, QString::fromUtf8(c.script) + Blank);
         EXPECT_EQ(f.settings.read(settings::counter(c.counter)), QString::fromUtf8(c.counterAfter));
-        EXPECT_EQ(f.logText(), QStringLiteral("09:00:00   自动注册ONT业务流，注册到OLT，槽位号： "
-                                              "1，端口号：0，注册序列号：48575443A1B2C3D4，"
-                                              "ONT编号：0，") +
-                                   QString::fromUtf8(c.logTail) + QStringLiteral("\r\n"));
+        EXPECT_EQ(plan.logLine, QStringLiteral("   自动注册ONT业务流，注册到OLT，槽位号： "
+                                               "1，端口号：0，注册序列号：48575443A1B2C3D4，"
+                                               "ONT编号：0，") +
+                                    QString::fromUtf8(c.logTail));
     }
 }
 
@@ -117,10 +111,9 @@ TEST(AddReply, ClosingBlockAndBtvLines) {
         const char *config;
         const char *tail; // after the closing blank block
     } cases[] = {
-        {"flows off, iptv off", "[OLT]\n自动建流=假\n[基本]\nGPON业务流=never\nBTV业务=btv\n", ""},
-        {"flows off, iptv on with its values and # separators",
-         "[OLT]\n自动建流=假\n开启IPTV=真\n[基本]\nBTV业务=btv 点播外层 点播内层#igmp "
-         "组播VLAN\n点播外层=3444\n"
+        {"iptv off", "[基本]\nBTV业务=btv\n", ""},
+        {"iptv on with its values and # separators",
+         "[OLT]\n开启IPTV=真\n[基本]\nBTV业务=btv 点播外层 点播内层#igmp 组播VLAN\n点播外层=3444\n"
          "点播内层=45\n组播VLAN=3501\n",
          "btv 3444 45\r\nigmp 3501\r\n"},
     };
@@ -128,49 +121,52 @@ TEST(AddReply, ClosingBlockAndBtvLines) {
         SCOPED_TRACE(c.name);
         Flow f;
         f.run.writeConfig(QString::fromUtf8(c.config));
-        f.handle(echo() + Success);
-        EXPECT_EQ(f.sink.writes, QList<QByteArray>{toGbk(Blank + QString::fromUtf8(c.tail))});
-        EXPECT_TRUE(f.logText().isEmpty());
+        EXPECT_EQ(f.plan().script, QStringLiteral("\r\n\r\n") + Blank + QString::fromUtf8(c.tail));
     }
 }
 
-TEST(AddReply, ManualRegistrationUsesTheTabAndNamesItsOwnOnt) {
-    Flow f;
-    f.run.writeConfig(QStringLiteral("[OLT]\n自动建流=真\n自动移机=真\n[基本]\nGPON缺省=native 端口号 编号\n"
-                                     "GPON业务流=sp 业务外层 0/槽号/端口号 ont 编号 vlan 业务内层\n"));
-    f.fields = {false,
-                QStringLiteral("0"),
-                QStringLiteral("3"),
-                QStringLiteral("5"),
-                QStringLiteral("200"),
-                QStringLiteral("60")};
-    f.handle(QStringLiteral("MA5680T(config-if-gpon-0/3)#ont add 5 sn-auth 4857544300000077 omci\r\n") +
-             QStringLiteral("  可以增加的ONT数目: 1, 成功: 1\r\n  端口号 :5, ONT号 :2\r\n"));
-    EXPECT_EQ(f.sent(), QStringLiteral("interface gpon 0/3\r\nnative 5 2\r\n\r\nquit\r\n"
-                                       "sp 200 0/3/5 ont 2 vlan 60\r\n\r\n") +
-                            Blank);
-    EXPECT_EQ(f.logText(),
-              QStringLiteral("09:00:00   自动注册ONT业务流，注册到OLT，槽位号： 3，端口号：5，"
-                             "注册序列号：4857544300000077，ONT编号：2，业务外层：200，业务内层：60，"
-                             "inner-vlan：\r\n"));
+// Values from config.ini are checked before anything of a registration goes: a template with
+// "?" (the CLI's help key) or a control character, a VLAN that is none. Nothing is rendered then,
+// so no counter moves.
+TEST(AddReply, FlowsFromConfigIniAreCheckedBeforeTheyGo) {
+    const struct {
+        const char *config;
+        const char *problem;
+    } cases[] = {
+        {"[基本]\nGPON业务流=service-port vlan 业务外层 ? 递增数值1\n递增数值1=5\n端口数1=1\n", "“GPON业务流”中含有“?”"},
+        {"[基本]\nGPON缺省=ont port native-vlan 端口号 编号 eth 1 vlan 业务外层\x01\n", "“GPON缺省”中含有换行符或控制字符"},
+        {"[基本]\nGPON业务流=sp 业务外层\n业务外层=12a\n", "“业务外层VLAN”应为1到4094之间的整数"},
+        {"[OLT]\n开启IPTV=真\n[基本]\nBTV业务=igmp 组播VLAN\n组播VLAN=?\n", "“组播VLAN”"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.config);
+        Flow f;
+        f.run.writeConfig(QString::fromUtf8(c.config));
+        const FlowPlan plan = f.plan();
+        EXPECT_TRUE(plan.problem.startsWith(QString::fromUtf8(c.problem))) << plan.problem.toStdString();
+        EXPECT_EQ(plan.script, QString());
+        EXPECT_EQ(f.settings.read(settings::counter(1)), QString::fromUtf8(c.config).contains(u"递增数值1=5"_qs) ? u"5"_qs : QString());
+    }
 }
 
-TEST(AddReply, TwoConfirmedOntsInOneReply) {
-    Flow f;
-    f.run.writeConfig(
-        QStringLiteral("[OLT]\n自动建流=真\n[基本]\nGPON业务流=sp 编号 递增数值1\n递增数值1=10\n"
-                       "端口数1=1\n"));
-    f.handle(echo() + QStringLiteral("  端口号 :0, ONT号 :0\r\n") +
-             echo("4857544300000002").replace(u"add 0 "_qs, u"add 0 1 "_qs) +
-             QStringLiteral("  端口号 :0, ONT号 :1\r\n"));
-    EXPECT_EQ(f.sink.writes,
-              QList<QByteArray>{toGbk(QStringLiteral("sp 0 10\r\n\r\nsp 1 11\r\n\r\n") + Blank)});
-    EXPECT_EQ(f.settings.read(settings::counter(1)), QStringLiteral("12"));
-    const QStringList lines = f.logText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+// A flow script cut by a drop is completed with the service ports the ONT lacks: told apart by
+// VLAN, GEM port and user VLAN, each listed port answering for one line.
+TEST(AddReply, MissingServicePortsAndTheScriptThatCompletesThem) {
+    const QString script = QString::fromUtf8(
+        "interface gpon 0/1\r\nont port native-vlan 0 3 eth 1 vlan 200\r\n\r\nquit\r\n"
+        "service-port vlan 200 gpon 0/1/0 ont 3 gemport 1 multi-service user-vlan 41 tag-transform translate\r\n"
+        "service-port vlan 3444 gpon 0/1/0 ont 3 gemport 2 multi-service user-vlan 45 tag-transform translate\r\n\r\n") +
+                           Blank;
+    const QString first = QStringLiteral("      10  200 common   gpon 0/1 /0  3    1     vlan  41         -    -    up\r\n");
+    const QString second = QStringLiteral("      11 3444 common   gpon 0/1 /0  3    2     vlan  45         -    -    up\r\n");
+    const QString other = QStringLiteral("      12  200 common   gpon 0/1 /0  3    1     vlan  42         -    -    up\r\n");
+    const QStringList lines = servicePortLines(script);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].contains(u"注册序列号：48575443A1B2C3D4，ONT编号：0，"_qs))
-        << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].contains(u"注册序列号：4857544300000002，ONT编号：1，"_qs))
-        << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].endsWith(u"inner-vlan：11"_qs)) << lines[1].toStdString();
+    EXPECT_EQ(missingServicePorts(lines, first + second), QStringList());
+    EXPECT_EQ(missingServicePorts(lines, first), QStringList{lines[1]});
+    EXPECT_EQ(missingServicePorts(lines, other + second), QStringList{lines[0]}) << "another user VLAN is another flow";
+    EXPECT_EQ(missingServicePorts(lines, QStringLiteral("  失败：没有可操作的业务虚端口\r\n")), lines);
+    EXPECT_EQ(completionScript(script, {lines[1]}),
+              QString(script).replace(lines[0] + QStringLiteral("\r\n"), QString()));
+    EXPECT_EQ(completionScript(script, lines), script);
 }
