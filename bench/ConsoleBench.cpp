@@ -12,7 +12,7 @@
 #include "olt/ChunkStage.h"
 #include "olt/ReceivePath.h"
 #include "olt/ResponseRouter.h"
-#include "olt/SharedValues.h"
+#include "common/SharedValues.h"
 #include "response/OntRowParser.h"
 #include "response/ReplyHandlers.h"
 #include "session/OltSession.h"

@@ -7,7 +7,7 @@
 #include "common/SettingsStore.h"
 #include "olt/ReceivePath.h"
 #include "olt/ResponseRouter.h"
-#include "olt/SharedValues.h"
+#include "common/SharedValues.h"
 #include "widgets/OperatorConsole.h"
 
 #include <QAbstractEventDispatcher>

@@ -20,7 +20,7 @@
 #include "olt/ReceivePath.h"
 #include "olt/ResponseRouter.h"
 #include "olt/ScriptRunner.h"
-#include "olt/SharedValues.h"
+#include "common/SharedValues.h"
 #include "response/AddReply.h"
 #include "response/AutoRegistrar.h"
 #include "response/ChassisDrawing.h"

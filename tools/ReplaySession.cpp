@@ -10,7 +10,7 @@
 #include "olt/OltTexts.h"
 #include "olt/ReceivePath.h"
 #include "olt/ResponseRouter.h"
-#include "olt/SharedValues.h"
+#include "common/SharedValues.h"
 #include "response/ChassisDrawing.h"
 #include "response/DiscoveryParser.h"
 #include "response/ReplyHandlers.h"

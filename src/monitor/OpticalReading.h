@@ -6,7 +6,7 @@
 
 #include "monitor/OpticalHistory.h"
 #include "monitor/OpticalParser.h"
-#include "ont/OntRef.h"
+#include "common/OntRef.h"
 
 #include <QDateTime>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "common/InputCheck.h"
 #include "common/Operator.h"
-#include "ont/OntRef.h"
+#include "common/OntRef.h"
 
 namespace tw {
 

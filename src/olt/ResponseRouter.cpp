@@ -3,7 +3,7 @@
 #include "common/ByteFinder.h"
 #include "common/SettingsStore.h"
 #include "olt/OltTexts.h"
-#include "olt/SharedValues.h"
+#include "common/SharedValues.h"
 
 #include <QStringList>
 

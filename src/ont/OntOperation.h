@@ -3,7 +3,7 @@
 // request and tells the result, and the row's texts in their messages.
 
 #include "common/PageContext.h"
-#include "ont/OntRef.h"
+#include "common/OntRef.h"
 #include "ont/OntRequests.h"
 
 #include <QList>

@@ -5,7 +5,7 @@
 #include "common/Operator.h"
 #include "common/PageContext.h"
 #include "common/SettingsStore.h"
-#include "ont/OntRef.h"
+#include "common/OntRef.h"
 #include "ont/OntRequests.h"
 #include "response/OntRowParser.h"
 

@@ -3,7 +3,7 @@
 // steps of an operation whose later commands depend on earlier ones, and the list of them all.
 
 #include "common/Operation.h"
-#include "ont/OntRef.h"
+#include "common/OntRef.h"
 
 #include <QList>
 #include <QString>

@@ -7,8 +7,8 @@
 #include "common/Settings.h"
 #include "common/SettingsStore.h"
 #include "common/Text.h"
-#include "olt/SharedValues.h"
-#include "ont/OntRef.h"
+#include "common/SharedValues.h"
+#include "common/OntRef.h"
 #include "provision/RegistrationInput.h"
 #include "provision/RegistrationOperations.h"
 

@@ -5,7 +5,7 @@
 
 #include "common/PageContext.h"
 #include "common/ScriptOutcome.h"
-#include "ont/OntRef.h"
+#include "common/OntRef.h"
 #include "response/OntRegistration.h"
 
 #include <QString>

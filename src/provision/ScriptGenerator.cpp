@@ -2,8 +2,8 @@
 
 #include "common/InputCheck.h"
 #include "common/Operator.h"
-#include "olt/SharedValues.h"
-#include "ont/OntRef.h"
+#include "common/SharedValues.h"
+#include "common/OntRef.h"
 #include "provision/ManualRegistration.h"
 #include "provision/RegistrationInput.h"
 

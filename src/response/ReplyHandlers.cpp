@@ -2,7 +2,7 @@
 
 #include "common/Gbk.h"
 #include "common/GridModel.h"
-#include "olt/SharedValues.h"
+#include "common/SharedValues.h"
 #include "response/ChassisDrawing.h"
 #include "response/DiscoveryParser.h"
 #include "response/OntRowParser.h"

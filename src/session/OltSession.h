@@ -12,7 +12,7 @@
 #include "olt/OltConnection.h"
 #include "olt/ResponseRouter.h"
 #include "olt/RouterView.h"
-#include "olt/SharedValues.h"
+#include "common/SharedValues.h"
 #include "response/ReplyHandlers.h"
 
 #include <QObject>

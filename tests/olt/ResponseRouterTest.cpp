@@ -4,7 +4,7 @@
 #include "TestDoubles.h"
 #include "common/Gbk.h"
 #include "common/SettingsStore.h"
-#include "olt/SharedValues.h"
+#include "common/SharedValues.h"
 
 #include <QMap>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "ont/OntRef.h"
+#include "common/OntRef.h"
 #include "TestDoubles.h"
 #include "common/ActivityLog.h"
 #include "common/Gbk.h"

@@ -1,7 +1,7 @@
 #include "response/ReplyHandlers.h"
 #include "common/Gbk.h"
 #include "common/GridModel.h"
-#include "olt/SharedValues.h"
+#include "common/SharedValues.h"
 
 #include <gtest/gtest.h>
 

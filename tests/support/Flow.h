@@ -8,7 +8,7 @@
 #include "common/Gbk.h"
 #include "common/PageContext.h"
 #include "common/SettingsStore.h"
-#include "olt/SharedValues.h"
+#include "common/SharedValues.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
-#include "ont/OntRef.h"
+#include "common/OntRef.h"
 
 #include "common/GridModel.h"
 #include "common/Operator.h"
 #include "common/PageContext.h"
-#include "olt/SharedValues.h"
+#include "common/SharedValues.h"
 
 namespace tw {
 
