@@ -154,6 +154,13 @@ struct ConsoleHarness {
             WaitMs);
     }
 
+    // Nothing more is coming: no script is running or waiting, and the console stands still at the
+    // prompt (what a reply handler starts is queued before its output's prompt is shown).
+    bool idle() {
+        return QTest::qWaitFor([&] { return window->session.sink().idle() && settle() && window->session.sink().idle(); },
+                               WaitMs);
+    }
+
     // A command typed into the entry and sent with "回车执行".
     void typeCommand(const QString &line) {
         window->console->entry->setPlainText(line);

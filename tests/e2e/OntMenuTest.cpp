@@ -156,8 +156,7 @@ TEST(OntMenuE2E, ADeletionWhoseListingIsLostDeletesNothingThenOrLater) {
 
         // An unrelated query afterwards.
         ASSERT_TRUE(h.listPort(1, 1));
-        QTest::qWait(500);
-        ASSERT_TRUE(h.settle());
+        ASSERT_TRUE(h.idle());
         const QJsonObject after = h.sim.dump();
         EXPECT_FALSE(ontAt(after, "0/1/0", 1).isEmpty());
         EXPECT_EQ(servicePortsOf(after, "0/1/0", 1), servicePortsOf(before, "0/1/0", 1));

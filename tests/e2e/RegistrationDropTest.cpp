@@ -192,9 +192,7 @@ TEST(OperatorRegistrationE2E, ATypedOntAddGetsNoFlows) {
     h.typeCommand(QStringLiteral("interface gpon 0/2\nont add 5 sn-auth ") + key +
                   QStringLiteral(" omci ont-lineprofile-id 1 ont-srvprofile-id 1\n\nquit"));
     ASSERT_TRUE(h.waitForConsole(QStringLiteral("ONT号")));
-    ASSERT_TRUE(h.settle());
-    QTest::qWait(500); // anything a reply handler would still send
-    ASSERT_TRUE(h.settle());
+    ASSERT_TRUE(h.idle()); // anything a reply handler would still send
     bool registered = false;
     for (const QJsonValue &o : h.sim.dump()["onts"].toArray())
         registered |= o["sn"].toString() == key;

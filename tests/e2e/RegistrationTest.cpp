@@ -61,9 +61,7 @@ TEST(AutoRegistrationE2E, PluggedOntsEndRegisteredOnOneTickWithTheirServicePorts
     // One tick registers every waiting ONT, one after the other, each with its flows.
     h.window->session.autoRegisterTick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return registeredOf(h.sim.dump()).size() == plugs.size(); }, WaitMs));
-    ASSERT_TRUE(h.settle());
-    QTest::qWait(300);
-    ASSERT_TRUE(h.settle());
+    ASSERT_TRUE(h.idle());
     const QJsonObject after = h.sim.dump();
     EXPECT_TRUE(after["autofind"].toArray().isEmpty());
     const QList<QJsonObject> registered = registeredOf(after);
@@ -176,9 +174,7 @@ TEST(AutoRegistrationE2E, RunsBesideABatchOnAnotherPortAndEachOntGetsItsOwnServi
             },
             WaitMs))
             << h.consoleText().right(3000).toStdString();
-        ASSERT_TRUE(h.settle());
-        QTest::qWait(500); // anything still to come from a reply read twice
-        ASSERT_TRUE(h.settle());
+        ASSERT_TRUE(h.idle()); // anything still to come from a reply read twice
 
         // Each new ONT on its port with one service port; each port holds what it held before and
         // the new ONTs with their service ports, nothing else.
@@ -247,8 +243,7 @@ TEST_P(AutoRegistrationDropE2E, ADropAnywhereInOneRegistrationEndsWithTheOntAndI
         h.window->session.autoRegisterTick();
         (void)QTest::qWaitFor([&] { return registrations() == 1 && servicePorts() == 1; }, 8000);
     }
-    ASSERT_TRUE(h.settle());
-    QTest::qWait(300);
+    ASSERT_TRUE(h.idle());
     EXPECT_EQ(registrations(), 1);
     EXPECT_EQ(servicePorts(), 1) << h.consoleText().right(2000).toStdString();
     EXPECT_TRUE(h.op.boxes.isEmpty()) << h.op.boxes.value(0).text.toStdString();
@@ -287,17 +282,14 @@ TEST(AutoMoveE2E, MovedOntIsRemovedFromItsOldPortAndRegisteredOnTheNew) {
 
     // An operator's own search for a registered SN deletes nothing.
     h.typeCommand(QStringLiteral("display ont info by-sn ") + key);
-    ASSERT_TRUE(h.settle());
-    QTest::qWait(300);
+    ASSERT_TRUE(h.idle());
     EXPECT_EQ(portsOf(h.sim.dump(), key), QStringList{oldPort});
 
     ASSERT_EQ(h.sim.command(QStringLiteral("move ") + key + QStringLiteral(" 0/1/5")), "ok");
     for (int tick = 0; tick < 3 && portsOf(h.sim.dump(), key) != QStringList{QStringLiteral("0/1/5")};
          ++tick) {
         h.window->session.autoRegisterTick();
-        ASSERT_TRUE(h.settle());
-        QTest::qWait(500); // add reply, location query, deletion
-        ASSERT_TRUE(h.settle());
+        ASSERT_TRUE(h.idle()); // add reply, location query, deletion
     }
     EXPECT_EQ(portsOf(h.sim.dump(), key), QStringList{QStringLiteral("0/1/5")})
         << h.consoleText().right(3000).toStdString();
@@ -365,9 +357,7 @@ TEST(AutoMoveE2E, WithIptvTheMulticastUserGoesFirstThenServicePortsThenTheOnt) {
     for (int tick = 0; tick < 4 && portsOf(h.sim.dump(), key) != QStringList{QStringLiteral("0/1/5")};
          ++tick) {
         h.window->session.autoRegisterTick();
-        ASSERT_TRUE(h.settle());
-        QTest::qWait(500); // add reply, location query, service-port query, clean-up and deletion
-        ASSERT_TRUE(h.settle());
+        ASSERT_TRUE(h.idle()); // add reply, location query, service-port query, clean-up and deletion
     }
     EXPECT_EQ(portsOf(h.sim.dump(), key), QStringList{QStringLiteral("0/1/5")})
         << h.consoleText().right(4000).toStdString();
