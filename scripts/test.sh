@@ -20,7 +20,8 @@ export CCACHE_BASEDIR="$PWD"
 launcher=()
 
 report=$(mktemp)
-trap 'status=$?; cat "$report"; rm -f "$report"; exit $status' EXIT
+exec 3>&1 # the summary goes to the script's own output, wherever the failing command's went
+trap 'status=$?; cat "$report" >&3; rm -f "$report"; exit $status' EXIT
 started=$(date +%s)
 printf '\nStage times (wall clock):\n' >"$report"
 
@@ -38,8 +39,9 @@ stage() {
 slowest() {
   {
     printf '\nThe ten slowest tests of the %s pass:\n' "$2"
+    # awk reads to the end: a "head" would close the pipe early and fail it under pipefail.
     grep -E 'Test +#[0-9]+: ' "$1" | sed -E 's/^.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' |
-      sort -rn | head -n 10 | awk '{ printf "  %8.2f s  %s\n", $1, $2 }'
+      sort -rn | awk 'NR <= 10 { printf "  %8.2f s  %s\n", $1, $2 }'
   } >>"$report"
 }
 
