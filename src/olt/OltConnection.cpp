@@ -15,7 +15,10 @@ namespace tw {
 
 OltConnection::OltConnection(const SettingsStore &settings, Operator &op, QObject *parent)
     : QObject(parent), settings_(settings), operator_(op), receive_(settings),
-      runner_([this](const QByteArray &bytes) { return writeRaw(bytes); }) {
+      runner_([this](const QByteArray &bytes) {
+          receive_.endLogin(); // the CLI takes commands: the login dialogue is over
+          return writeRaw(bytes);
+      }) {
     connect(&runner_, &ScriptRunner::modeRestored, this, &OltConnection::configurationRestored);
     stranded_.setSingleShot(true);
     stranded_.setInterval(DefaultStrandedMs);
@@ -198,6 +201,7 @@ void OltConnection::passwordSent() {
 // after its banner, with no user-name or password prompt before it.
 void OltConnection::loggedInByLink() {
     loggedIn_ = loginDone_ = true;
+    receive_.endLogin();
     loginGrace_.stop();
     runner_.runFirst(olt::PostLogin, {}, RunOptions{false, false});
     runner_.setReady(true);

@@ -18,6 +18,12 @@ inline const QByteArray EndOfOutput = QByteArrayLiteral("(config)#");
 inline const QByteArray DiagnoseEndOfOutput = QByteArrayLiteral("(diagnose)%%");
 // The paging prompt is built from its text: its bytes are GBK.
 QByteArray pagingPrompt();
+// The same prompt in the English CLI mode (before "switch language-mode", or after it again).
+inline const QByteArray EnglishPagingPrompt = QByteArrayLiteral("---- More ( Press 'Q' to break ) ----");
+// The page key (one byte, one key: a pager never leaves half of it for the command line) and the
+// key that ends the output at its pager.
+inline const QByteArray PageKey = QByteArrayLiteral(" ");
+inline const QByteArray PagerBreakKey = QByteArrayLiteral("q");
 
 // Texts searched in a chunk's text.
 inline const QString UserNamePrompt = QStringLiteral("User name");

@@ -43,6 +43,7 @@ void ReceivePath::reset() {
     joiner_.reset();
     lastLine_.clear();
     pager_.outputEnded();
+    loggingIn_ = true;
 }
 
 namespace {
@@ -69,8 +70,9 @@ bool ReceivePath::atUserPrompt() const {
 
 void ReceivePath::stage(QByteArray data, ReceiveActions &to) {
     // Computed whole before any action runs: a reconnect resets this path in the middle.
-    const ChunkOutcome out = runChunkStage(std::move(data), settings_, &pager_);
+    const ChunkOutcome out = runChunkStage(std::move(data), settings_, &pager_, loggingIn_);
     if ((pager_.paged || pager_.breaking) && holdsPromptLine(out.passOn)) pager_.outputEnded();
+    if (out.loginAnswered) loggingIn_ = false;
     for (qsizetype i = 0; i < out.sends.size(); ++i) {
         if (out.reconnect && i == out.sendsBeforeReconnect) to.reconnect();
         to.write(out.sends[i]);

@@ -45,8 +45,11 @@ class ReceivePath {
     // The stream ended: the tail the joiner held back (the start of a prompt that never came
     // whole) goes through the chunk stage as it is.
     void finish(ReceiveActions &to);
-    // A new connection starts a new stream.
+    // A new connection starts a new stream, with its login dialogue.
     void reset();
+    // The login is over (the password went out, the link logged in by itself, or the CLI took a
+    // command without asking for one): the user-name and password prompts are no longer answered.
+    void endLogin() { loggingIn_ = false; }
 
     // Whether what was delivered last ends at the privileged prompt ("MA5680T#", outside
     // configuration mode), where no later output would ever complete.
@@ -67,6 +70,7 @@ class ReceivePath {
     TelnetFilter telnet_;
     PromptJoiner joiner_;
     Pager pager_;
+    bool loggingIn_ = true;
     QByteArray lastLine_; // the end of the delivered stream since its last line break
 };
 
