@@ -63,6 +63,9 @@ void OltConnection::sessionEnded() {
 }
 
 Transport *OltConnection::newTransport() {
+    // After the idle notice the old session was ended when the notice came: what was queued since
+    // is for this one.
+    const bool ended = std::exchange(reconnecting_, false);
     dropTransport();
     receive_.reset();
     stranded_.stop();
@@ -70,7 +73,7 @@ Transport *OltConnection::newTransport() {
     retrying_ = false;
     loggedIn_ = loginDone_ = accountAsked_ = restored_ = false;
     loginGrace_.stop();
-    sessionEnded();
+    if (!ended) sessionEnded();
 
     const LinkProtocol protocol = protocolFrom(settings_.read(settings::OltProtocol));
     Transport *transport = makeTransport(protocol, settings_.read(settings::OltAccount),
@@ -112,6 +115,7 @@ void OltConnection::linkFailed(Transport *transport, const QString &why) {
 }
 
 void OltConnection::linkDown() {
+    if (reconnecting_) return; // the new session is on its way
     readAvailable();
     receive_.finish(*this); // the last bytes, even if they looked like the start of a prompt
     sessionEnded();
@@ -179,6 +183,20 @@ bool OltConnection::sendNow(const QString &keys) {
     return writeRaw(toGbk(keys));
 }
 
+void OltConnection::reconnect() {
+    // Not from inside the chunk being handled: the new session is dialled once it is done, and
+    // nothing more of the old one is read, written or run.
+    if (reconnecting_) return;
+    reconnecting_ = true;
+    sessionEnded();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (reconnecting_) connectToOlt();
+        },
+        Qt::QueuedConnection);
+}
+
 bool OltConnection::breakOutput() {
     if (!isConnected()) return false;
     if (receive_.pagedOutput()) {
@@ -209,7 +227,7 @@ void OltConnection::loggedInByLink() {
 }
 
 bool OltConnection::writeRaw(const QByteArray &bytes) {
-    if (!isConnected()) return false;
+    if (!isConnected() || reconnecting_) return false;
     return transport_->write(bytes);
 }
 
@@ -217,8 +235,9 @@ void OltConnection::readAvailable() {
     // A box shown while a chunk is handled runs a nested event loop in which the link reads on
     // without signalling again; pick up what came meanwhile before returning.
     stranded_.stop();
-    for (QByteArray bytes; transport_ && !(bytes = transport_->readAll()).isEmpty();)
+    for (QByteArray bytes; transport_ && !reconnecting_ && !(bytes = transport_->readAll()).isEmpty();)
         receive_.feed(bytes, *this);
+    if (reconnecting_) return;
     if (!loginDone_ && !accountAsked_ && isConnected() && receive_.atUserPrompt()) loggedInByLink();
     // The CLI's first prompt after the login: the OLT took it.
     if (loginDone_ && isConnected() && (receive_.atUserPrompt() || receive_.atPrivilegedPrompt()))

@@ -97,7 +97,7 @@ class OltConnection : public QObject, public CommandSink, private ReceiveActions
 
     // What the receive path asks for.
     void write(const QByteArray &bytes) override { writeRaw(bytes); }
-    void reconnect() override { connectToOlt(); }
+    void reconnect() override;
     void accountSent() override {
         accountAsked_ = true;
         loginGrace_.stop(); // the password prompt will come
@@ -123,6 +123,7 @@ class OltConnection : public QObject, public CommandSink, private ReceiveActions
     QPointer<Transport> transport_;
     QPointer<QEventLoop> waiting_; // connectToOlt() waits here for the link
     bool retrying_ = false;        // the link being made is 自动重连's, in the background
+    bool reconnecting_ = false;    // the idle notice ended this session; a new one is being dialled
     bool refused_ = false;         // the last attempt was refused: only the operator dials again
     LinkState state_ = LinkState::Disconnected;
     ReceivePath receive_;

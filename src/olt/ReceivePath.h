@@ -20,7 +20,8 @@ class ReceiveActions {
     virtual ~ReceiveActions() = default;
     // Telnet refusals, paging answers, login lines, fixed answers: one write each.
     virtual void write(const QByteArray &bytes) = 0;
-    // The idle notice with 自动重连 on: connect anew (the driver resets the path).
+    // The idle notice with 自动重连 on: connect anew (the driver resets the path). The answers
+    // after it in the chunk are not written: they were for the session that ends.
     virtual void reconnect() = 0;
     // The account answered the user-name prompt; the password prompt is to come.
     virtual void accountSent() {}
