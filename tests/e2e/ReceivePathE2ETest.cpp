@@ -1,0 +1,90 @@
+// What the console does with what the OLT sends, against the simulator: text that looks like the
+// login dialogue is text, and a pager in either CLI language is answered and leaves nothing for
+// the command line.
+
+#include "ConsoleHarness.h"
+
+#include "ont/OntPage.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace tw;
+using namespace tw::e2e;
+
+namespace {
+
+// What reached the simulator from the moment it is made: every byte any client sent.
+struct Wire {
+    QObject scope;
+    QByteArray typed;
+    explicit Wire(Simulator &sim) {
+        QObject::connect(sim.server.get(), &sim::OltServer::received, &scope,
+                         [this](const QByteArray &bytes) { typed += bytes; });
+    }
+};
+
+} // namespace
+
+using ReceivePathOverEachLink = OverEachLink;
+INSTANTIATE_TEST_SUITE_P(, ReceivePathOverEachLink, ::testing::Values(Link::Telnet, Link::Ssh), linkName);
+
+// Once logged in, "User name:" and "User password:" in what the OLT prints (ONT descriptions in a
+// listing, the echo of a typed line) are text: neither the account nor the password goes onto the
+// command line.
+TEST_P(ReceivePathOverEachLink, LoginWordsInOutputPutNoCredentialsOnTheWire) {
+    sim::Device device = demoDevice();
+    int described = 0;
+    for (sim::Ont &o : device.onts)
+        if (o.at.slot == 1 && o.at.port == 0)
+            o.desc = described++ % 2 ? QStringLiteral("User password:") : QStringLiteral("User name:");
+    ASSERT_GE(described, 2);
+    ConsoleHarness h(std::move(device), {}, GetParam());
+    ASSERT_TRUE(h.startAndLogIn()) << h.consoleText().toStdString();
+    Wire wire(h.sim);
+
+    OntPage *page = h.window->ontPage;
+    page->list.frame->setText(QStringLiteral("0"));
+    page->list.slot->setCurrentText(QStringLiteral("1"));
+    page->list.port->setCurrentText(QStringLiteral("0"));
+    h.click(page->listPortButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.window->session.ontListGrid.count() >= described; }, WaitMs));
+    ASSERT_TRUE(h.settle()) << h.consoleText().right(1500).toStdString();
+    ASSERT_TRUE(h.consoleText().contains(QStringLiteral("User password:")));
+
+    h.typeCommand(QStringLiteral("display sysname User password:"));
+    ASSERT_TRUE(h.waitForConsole(QStringLiteral("display sysname User password:")));
+    ASSERT_TRUE(h.settle()) << h.consoleText().right(1500).toStdString();
+
+    EXPECT_FALSE(wire.typed.contains("root")) << wire.typed.toStdString();
+    EXPECT_FALSE(wire.typed.contains("admin")) << wire.typed.toStdString();
+}
+
+// In the English CLI mode (switched back after the login) a paged listing is answered page by
+// page and fills the grid; the page keys all go to the pager: none is left over to bring an extra
+// prompt after the listing.
+TEST(ReceivePathE2E, AnEnglishPagedListingFillsTheGridAndLeavesNoKeyForTheCommandLine) {
+    ConsoleHarness h;
+    ASSERT_TRUE(h.startAndLogIn());
+    h.typeCommand(QStringLiteral("switch language-mode"));
+    ASSERT_TRUE(h.waitForConsole(QStringLiteral("The language mode is switched to English")));
+    ASSERT_TRUE(h.settle());
+
+    const qsizetype onts = h.sim.dump()["onts"].toArray().size();
+    ASSERT_GT(onts, 40) << "more than a page";
+    const qsizetype from = h.consoleText().size();
+    OntPage *page = h.window->ontPage;
+    page->version.frame->setText(QStringLiteral("0"));
+    h.click(page->versionFrameButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.window->session.ontVersionGrid.count() >= onts; }, WaitMs))
+        << h.window->session.ontVersionGrid.count() << " of " << onts << "\n"
+        << h.consoleText().right(600).toStdString();
+    ASSERT_TRUE(h.settle());
+    EXPECT_EQ(h.window->session.ontVersionGrid.count(), onts);
+
+    const QString listing = h.consoleText().mid(from);
+    EXPECT_FALSE(listing.contains(QStringLiteral("More ( Press"))) << "answered and wiped, never shown";
+    EXPECT_EQ(listing.count(ConfigPrompt), 1) << listing.right(600).toStdString();
+}
