@@ -258,9 +258,14 @@ void ScriptRunner::lineAnswered(qsizetype at, bool question) {
 
     if (question) {
         // The script's next line answers it; a "{ <cr>|… }" choice before another command, or a
-        // question the script has no answer for, gets Enter (the command's default).
+        // question the script has no answer for, gets Enter (the command's default, so that the
+        // CLI comes back to its prompt). An unanswered question is no success: whatever it asked
+        // about was not done, and the script fails with the question as the OLT put it.
+        const bool options = isOptionsQuestion(questionLine);
         const bool nextIsCommand = !job.lines.empty() && !job.lines.front().text.trimmed().isEmpty();
-        if (job.lines.empty() || (nextIsCommand && isOptionsQuestion(questionLine)))
+        if (job.lines.empty() && !options && answer.failure.isEmpty())
+            answer.failure = fromGbk(untilNul(questionLine)).trimmed();
+        if (job.lines.empty() || (nextIsCommand && options))
             job.lines.push_front({QString(), QByteArrayLiteral("\r\n"), true});
         answering_ = true;
         pump();
