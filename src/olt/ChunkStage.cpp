@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace tw {
 
@@ -85,6 +86,7 @@ int removeAll(QByteArray &bytes, const ByteFinder &pattern) {
 void answerPaging(Pager &pager, int prompts, ChunkOutcome &out) {
     pager.paged = true;
     pager.keysAhead = std::max(0, pager.keysAhead - prompts);
+    if (std::exchange(pager.keyTyped, false)) return;
     if (pager.breaking) {
         // Keys still on their way show their pages first; the break goes to the pager that waits.
         if (pager.keysAhead > 0) return;

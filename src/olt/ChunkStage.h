@@ -37,6 +37,9 @@ struct Pager {
     int keysAhead = 0;     // keys sent that no prompt has shown taken yet
     bool paged = false;    // the output under way has stopped at a pager and was answered
     bool breaking = false; // the next prompt the OLT waits at gets "q", the output ends there
+    // A break key was typed meanwhile: a pager that shows now takes it (it may have been on its way
+    // before the key went), and gets nothing more from here.
+    bool keyTyped = false;
     // The output ended at a CLI prompt: keys still on their way went to the command line.
     void outputEnded() { *this = {}; }
 };

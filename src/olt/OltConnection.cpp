@@ -19,7 +19,15 @@ OltConnection::OltConnection(const SettingsStore &settings, Operator &op, QObjec
           receive_.endLogin(); // the CLI takes commands: the login dialogue is over
           return writeRaw(bytes);
       }) {
-    connect(&runner_, &ScriptRunner::modeRestored, this, &OltConnection::configurationRestored);
+    connect(&runner_, &ScriptRunner::consoleNote, this, &OltConnection::configurationRestored);
+    runner_.breakAtPager = [this](bool canWait) {
+        if (canWait && receive_.pagedOutput()) {
+            receive_.breakPaging();
+            return true;
+        }
+        receive_.breakTyped();
+        return false;
+    };
     stranded_.setSingleShot(true);
     stranded_.setInterval(DefaultStrandedMs);
     connect(&stranded_, &QTimer::timeout, this, &OltConnection::restoreConfiguration);
@@ -248,7 +256,8 @@ void OltConnection::readAvailable() {
 }
 
 void OltConnection::restoreConfiguration() {
-    if (!loggedIn_ || restored_ || !receive_.atPrivilegedPrompt()) return;
+    // The runner brings the CLI back itself when it waits for it after a time-out.
+    if (!loggedIn_ || restored_ || !receive_.atPrivilegedPrompt() || runner_.resyncing()) return;
     // At once, not paced: nothing completes at this prompt, so whatever the runner waits for is
     // stuck until the CLI is back in configuration mode.
     if (!writeRaw(toGbk(olt::RestoreConfiguration))) return;

@@ -43,6 +43,13 @@ inline const QString RestoreConfiguration = QStringLiteral("config\r\n");
 inline const QString RestoreConfigurationNote =
     QStringLiteral("\r\n[控制台] 命令行停在了特权模式，已自动发送 config 回到配置模式。\r\n");
 inline const QString TestLogout = QStringLiteral("quit\r\ny\r\n\r\n\r\n");
+// Typed to end whatever the CLI is doing: an output, a question, a command still running.
+inline const QString BreakKey = QStringLiteral("Q\r\n");
+// A line got no answer in time: the CLI is in an unknown state until it is back at a prompt.
+inline const QString ResyncNote =
+    QStringLiteral("\r\n[控制台] 命令超时未应答，已自动发送中断键，等待命令行回到提示符。\r\n");
+// Why a script ended early: the CLI did not come back after a time-out.
+inline const QString NoPromptReason = QStringLiteral("OLT命令行无应答");
 
 // Boxes and log lines.
 inline const QString ErrorTitle = QStringLiteral("错误");

@@ -71,7 +71,8 @@ bool ReceivePath::atUserPrompt() const {
 void ReceivePath::stage(QByteArray data, ReceiveActions &to) {
     // Computed whole before any action runs: a reconnect resets this path in the middle.
     const ChunkOutcome out = runChunkStage(std::move(data), settings_, &pager_, loggingIn_);
-    if ((pager_.paged || pager_.breaking) && holdsPromptLine(out.passOn)) pager_.outputEnded();
+    if ((pager_.paged || pager_.breaking || pager_.keyTyped) && holdsPromptLine(out.passOn))
+        pager_.outputEnded();
     if (out.loginAnswered) loggingIn_ = false;
     if (out.reconnect) {
         // The session ends here: what came before the notice is answered, and the chunk goes on

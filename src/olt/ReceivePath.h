@@ -63,6 +63,9 @@ class ReceivePath {
     // The pager the OLT waits at next, once the keys on their way are taken, is answered with the
     // break key instead of a page key. Forgotten when the output ends first.
     void breakPaging() { pager_.breaking = true; }
+    // A break key was typed: the pager that shows next (if the output is still under way) takes
+    // it and gets no page key. Forgotten when the output ends first.
+    void breakTyped() { pager_.keyTyped = true; }
 
   private:
     void stage(QByteArray data, ReceiveActions &to);

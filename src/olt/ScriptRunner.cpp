@@ -1,6 +1,7 @@
 #include "olt/ScriptRunner.h"
 
 #include "common/Gbk.h"
+#include "olt/OltTexts.h"
 
 #include <utility>
 
@@ -57,6 +58,17 @@ bool entersMode(const QString &command) {
 
 const QString HomeNote = QStringLiteral("\r\n[控制台] 命令行停在了%1，已自动发送 quit 回到配置模式。\r\n");
 
+bool isTransfer(const QString &command) {
+    const QString c = command.trimmed();
+    return c.startsWith(u"backup ") || c.startsWith(u"load ") || c.startsWith(u"ont-load ") ||
+           c.startsWith(u"active configuration");
+}
+
+// The privileged prompt: the system name and "#", no mode in parentheses.
+bool isPrivilegedPrompt(QByteArrayView prompt) {
+    return prompt.endsWith('#') && !prompt.contains('(');
+}
+
 } // namespace
 
 QList<std::pair<QString, QString>> scriptLines(const QString &script) {
@@ -91,6 +103,10 @@ ScriptRunner::ScriptRunner(Writer writer, QObject *parent) : QObject(parent), wr
     connect(&timer_, &QTimer::timeout, this, &ScriptRunner::onTimer);
 }
 
+int ScriptRunner::timeoutFor(const QString &command) const {
+    return isTransfer(command) ? transferTimeoutMs_ : lineTimeoutMs_;
+}
+
 void ScriptRunner::run(const QString &script, ScriptDone done, RunOptions options) {
     enqueue(makeJob(script, std::move(done), options), false);
 }
@@ -123,6 +139,7 @@ void ScriptRunner::setReady(bool ready) {
         lastPrompt_.clear();
         tailCounted_ = false;
         foreign_ = 0;
+        sync_ = Sync::InStep;
     }
     pump();
 }
@@ -134,6 +151,8 @@ void ScriptRunner::foreignLines(int lines) {
 
 void ScriptRunner::pump() {
     if (!ready_ || awaiting_ || foreign_ > 0 || holding_) return;
+    if (sync_ == Sync::NeedBreak && (current_ || !queue_.empty())) startResync();
+    if (sync_ != Sync::InStep) return;
     if (!current_) {
         if (queue_.empty()) {
             timer_.stop();
@@ -171,6 +190,7 @@ void ScriptRunner::writeNext() {
     scan_ = 0;
     lineStart_ = 0;
     atLineStart_ = tail_.isEmpty();
+    lineTimeout_ = timeoutFor(job.command);
     job.outcome.lines.append({line.text, QString(), {}, {}});
     armTimer();
 }
@@ -197,7 +217,17 @@ void ScriptRunner::received(QByteArrayView bytes) {
     } else if (foreignFirst && foreign_ == 0) {
         pump();
     }
-    if (awaiting_ || foreign_ > 0) armTimer();
+    if (sync_ == Sync::Settling && !awaiting_) {
+        // The CLI answered the break key: at its prompt it takes lines again. (Whatever else the
+        // key brings, an empty line's prompt, comes before the next line's echo, which is looked for.)
+        heardSince_ = true;
+        if (isPrompt(tail_))
+            settled();
+        else
+            armSettle();
+    } else if (awaiting_ || foreign_ > 0) {
+        armTimer();
+    }
 }
 
 void ScriptRunner::scanAnswer() {
@@ -285,27 +315,57 @@ void ScriptRunner::finishJob(ScriptOutcome::Status status, const QString &reason
     job->outcome.status = status;
     job->outcome.reason = reason;
     job->outcome.skipped = int(job->lines.size());
-    const bool home = job->options.homeMode && status != ScriptOutcome::Interrupted;
+    // A line with no answer leaves the CLI anywhere: before anything else goes (what the owner
+    // starts from its callback included) it is brought back to a prompt.
+    const bool lost = status == ScriptOutcome::TimedOut;
+    if (lost) sync_ = Sync::NeedBreak;
+    const bool home =
+        job->options.homeMode && (status == ScriptOutcome::Done || status == ScriptOutcome::Failed);
     // What the owner starts from its callback waits until the CLI is home again.
     holding_ = true;
     if (job->done) job->done(job->outcome);
     holding_ = false;
     if (home) goHome();
+    if (lost && sync_ == Sync::NeedBreak) startResync();
     pump();
 }
 
-void ScriptRunner::goHome() {
+void ScriptRunner::queueInternal(const QString &script, bool homeMode) {
+    Job job = makeJob(script, {}, RunOptions{true, homeMode});
+    job.internal = true;
+    queue_.push_front(std::move(job));
+}
+
+bool ScriptRunner::goHome() {
     // An interface, profile or btv mode: "(config-…)#". The diagnose view is left by its page.
     const qsizetype open = lastPrompt_.indexOf("(config-");
-    if (open < 0 || !lastPrompt_.endsWith(")#")) return;
-    const QString where = fromGbk(lastPrompt_.sliced(open));
-    Job job;
-    job.lines.push_back({QStringLiteral("quit"), QByteArrayLiteral("quit\r\n"), true});
-    job.options.stopAtFailure = true;
-    job.options.homeMode = true; // again until configuration mode
-    job.internal = true;
-    emit modeRestored(HomeNote.arg(where));
-    queue_.push_front(std::move(job));
+    if (open < 0 || !lastPrompt_.endsWith(")#")) return false;
+    emit consoleNote(HomeNote.arg(fromGbk(lastPrompt_.sliced(open))));
+    queueInternal(QStringLiteral("quit\r\n"), true); // again until configuration mode
+    return true;
+}
+
+void ScriptRunner::startResync() {
+    sync_ = Sync::Settling;
+    settleAnswered_ = heardSince_ = false;
+    foreign_ = 0; // the rest comes to rest with the CLI
+    emit consoleNote(olt::ResyncNote);
+    if (!(breakAtPager && breakAtPager(true))) write_(toGbk(olt::BreakKey));
+    armSettle();
+}
+
+void ScriptRunner::armSettle() {
+    timer_.start(heardSince_ && isQuestion(tail_) ? QuietMs : resyncTimeoutMs_);
+}
+
+void ScriptRunner::settled() {
+    sync_ = Sync::InStep;
+    foreign_ = 0;
+    if (!goHome() && isPrivilegedPrompt(lastPrompt_) && isPrompt(tail_)) {
+        emit consoleNote(olt::RestoreConfigurationNote);
+        queueInternal(olt::RestoreConfiguration, false);
+    }
+    pump();
 }
 
 void ScriptRunner::takeForeign(QByteArrayView bytes) {
@@ -336,23 +396,53 @@ void ScriptRunner::takeForeign(QByteArrayView bytes) {
 void ScriptRunner::armTimer() {
     const QByteArrayView tail = tail_;
     const bool atInput = isPrompt(tail) || isQuestion(tail);
-    timer_.start(atInput ? QuietMs : lineTimeoutMs_);
+    const int limit = awaiting_ ? lineTimeout_ : lineTimeoutMs_;
+    timer_.start(atInput ? std::min(QuietMs, limit) : limit);
 }
 
 void ScriptRunner::onTimer() {
     const bool atInput = isPrompt(tail_) || isQuestion(tail_);
     if (awaiting_) {
-        // The CLI waits for input but showed no echo of the line: take what came as its answer.
-        if (atInput && !answer_.isEmpty()) {
-            answerFrom_ = 0;
-            lineAnswered(std::max<qsizetype>(0, answer_.size() - tail_.size()), isQuestion(tail_));
+        if (atInput && echoSeen_) {
+            // Echoed, and the CLI waits with a prompt this side does not recognise as the answer's
+            // end (a help's entry shown otherwise): what came is the answer.
+            lineAnswered(std::max(answerFrom_, answer_.size() - tail_.size()), isQuestion(tail_));
             return;
         }
-        if (atInput && QuietMs < lineTimeoutMs_) { // the quiet time ran out: the rest of the time-out is left
-            timer_.start(lineTimeoutMs_ - QuietMs);
+        // The CLI waits at a prompt that came after the line was written, without its echo: the
+        // line never reached the command line as written (a pager or a question took it), and
+        // what came is no answer to it. (Real OLTs echo a line whole, however long, on one line.)
+        if (atInput && !answer_.isEmpty()) {
+            finishJob(ScriptOutcome::TimedOut, current_->outcome.lines.back().line);
+            return;
+        }
+        if (atInput && QuietMs < lineTimeout_) { // the quiet time ran out: the rest of the time-out is left
+            timer_.start(lineTimeout_ - QuietMs);
             return;
         }
         finishJob(ScriptOutcome::TimedOut, current_->outcome.lines.back().line);
+        return;
+    }
+    if (sync_ == Sync::Settling) {
+        if (heardSince_ && isQuestion(tail_) && !std::exchange(settleAnswered_, true)) {
+            write_(QByteArrayLiteral("\r\n")); // its default, as for a question no script answers
+            armSettle();
+        } else {
+            // The CLI does not come back: what waits ends now, and the next script tries again.
+            sync_ = Sync::NeedBreak;
+            std::deque<Job> jobs = std::move(queue_);
+            queue_.clear();
+            for (Job &job : jobs) {
+                if (job.internal) continue;
+                job.outcome.status = ScriptOutcome::TimedOut;
+                job.outcome.reason = olt::NoPromptReason;
+                job.outcome.skipped = int(job.lines.size());
+                holding_ = true;
+                if (job.done) job.done(job.outcome);
+                holding_ = false;
+            }
+            pump();
+        }
         return;
     }
     if (foreign_ > 0) {
@@ -365,6 +455,7 @@ void ScriptRunner::interruptAll(const QString &why) {
     timer_.stop();
     awaiting_ = answering_ = false;
     foreign_ = 0;
+    sync_ = Sync::InStep;
     std::deque<Job> jobs = std::move(queue_);
     queue_.clear();
     if (current_) jobs.push_front(std::move(*std::exchange(current_, nullptr)));

@@ -4,6 +4,9 @@
 // answers). Typed-ahead text would be eaten by a pager or taken for a question's answer; paced,
 // the bytes are exactly the script's and only their timing changes. Each line's answer is kept and
 // classified, and whoever ran the script is told how it ended.
+//
+// A line with no answer in time leaves the CLI in an unknown state: the runner brings it back to a
+// known prompt before anything more goes.
 
 #include "common/ScriptOutcome.h"
 
@@ -14,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace tw {
 
@@ -24,7 +28,11 @@ class ScriptRunner : public QObject {
 
     // A line with no answer for this long (nothing received at all) ends its script.
     static constexpr int DefaultLineTimeoutMs = 60000;
-    // At a prompt but no echo of the line seen (an OLT that echoes differently): answered after this.
+    // A transfer ("backup …", "load …", "ont-load …", "active configuration …") prints nothing
+    // until the file has gone or come, which on a slow link takes many minutes.
+    static constexpr int DefaultTransferTimeoutMs = 20 * 60000;
+    // How long the CLI must stay quiet at a prompt or question for it to count: a prompt that came
+    // without the echo of the line, a question met on the way back after a time-out.
     static constexpr int QuietMs = 2000;
     static_assert(QuietMs < DefaultLineTimeoutMs);
 
@@ -38,9 +46,12 @@ class ScriptRunner : public QObject {
 
     // What the OLT sent, after the chunk stage.
     void received(QByteArrayView bytes);
-    // `lines` line ends were written by someone else (the login's password, a fixed answer): their
-    // prompts come before anything of ours is due.
+    // `lines` line ends were written by someone else (the login's password): their prompts come
+    // before anything of ours is due.
     void foreignLines(int lines);
+    // Told when a break is due. With `canWait`, true when the output under way ends at its next
+    // pager instead (nothing is typed then); false when the key is typed now.
+    std::function<bool(bool canWait)> breakAtPager;
 
     // Whether scripts may be written: the CLI is past the login.
     void setReady(bool ready);
@@ -49,9 +60,18 @@ class ScriptRunner : public QObject {
     void interruptAll(const QString &why);
     // Whether a script is running or queued.
     bool busy() const { return current_ != nullptr || !queue_.empty(); }
+    // Whether the runner waits for the CLI to come back to a prompt after a time-out.
+    bool resyncing() const { return sync_ != Sync::InStep; }
 
-    // A shorter time-out lets a test see a line time out without waiting a minute.
+    // Shorter time-outs let a test see a line time out without waiting minutes.
     void setLineTimeout(int ms) { lineTimeoutMs_ = ms; }
+    void setTransferTimeout(int ms) { transferTimeoutMs_ = ms; }
+    // How long the runner waits for the CLI to show a prompt after a time-out before the scripts
+    // waiting for it end as timed out.
+    void setResyncTimeout(int ms) { resyncTimeoutMs_ = ms; }
+    // The time-out of a line that belongs to `command` (itself, or the command whose question it
+    // answers: the transfer starts with the answer).
+    int timeoutFor(const QString &command) const;
 
     // Whether `line` (no line break) is a prompt the CLI waits at: "name>", "name#", "name(mode)#",
     // "name(diagnose)%%". `held` may follow it (a partial command kept after a help request).
@@ -60,8 +80,9 @@ class ScriptRunner : public QObject {
     static bool isQuestion(QByteArrayView line);
 
   signals:
-    // A script ended away from configuration mode and `note` tells the console it was brought back.
-    void modeRestored(const QString &note);
+    // A note for the console: the CLI was brought back to configuration mode, or a line got no
+    // answer and the CLI is being brought back to a prompt.
+    void consoleNote(const QString &note);
 
   private:
     struct Line {
@@ -77,6 +98,10 @@ class ScriptRunner : public QObject {
         QString command; // the last command line, for answers to its questions
         bool internal = false;
     };
+    // In step: lines go out as they are due. A line with no answer leaves the CLI in an unknown
+    // state: the break key goes (NeedBreak), then the runner waits for the CLI's prompt
+    // (Settling) and brings it back to configuration mode.
+    enum class Sync { InStep, NeedBreak, Settling };
 
     static Job makeJob(const QString &script, ScriptDone done, RunOptions options);
     void enqueue(Job job, bool first);
@@ -88,7 +113,11 @@ class ScriptRunner : public QObject {
     void takeForeign(QByteArrayView bytes);
     void onTimer();
     void armTimer();
-    void goHome();
+    bool goHome();
+    void queueInternal(const QString &script, bool homeMode);
+    void startResync();
+    void armSettle();
+    void settled();
 
     Writer write_;
     bool ready_ = false;
@@ -107,14 +136,21 @@ class ScriptRunner : public QObject {
     bool answering_ = false;   // the next line answers a question of the last command
     bool holding_ = false;     // a script's owner is being told its outcome
     QString held_;             // an unterminated line stays on the OLT's input line after its prompt
+    int lineTimeout_ = DefaultLineTimeoutMs; // of the line being answered
 
     int foreign_ = 0;          // foreign lines whose prompts are still to come
     bool tailCounted_ = false; // the tail's prompt was already counted for a foreign line
     QByteArray tail_;          // the received stream since its last line break
     QByteArray lastPrompt_;
 
+    Sync sync_ = Sync::InStep;
+    bool settleAnswered_ = false; // a question met while settling got its Enter
+    bool heardSince_ = false;     // the CLI sent something since the break: its prompt is not the old one
+
     QTimer timer_;
     int lineTimeoutMs_ = DefaultLineTimeoutMs;
+    int transferTimeoutMs_ = DefaultTransferTimeoutMs;
+    int resyncTimeoutMs_ = DefaultLineTimeoutMs;
 };
 
 // Splits a script into its lines: each with the line end that follows it in the script (CR LF, CR

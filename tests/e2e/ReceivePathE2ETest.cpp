@@ -1,13 +1,16 @@
 // What the console does with what the OLT sends, against the simulator: text that looks like the
-// login dialogue is text, and a pager in either CLI language is answered and leaves nothing for
-// the command line.
+// login dialogue is text, a pager in either CLI language is answered and leaves nothing for the
+// command line, and a stalled answer times out and the CLI is brought back before the next script.
 
 #include "ConsoleHarness.h"
 
+#include "olt/OltTexts.h"
 #include "ont/OntPage.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -87,4 +90,36 @@ TEST(ReceivePathE2E, AnEnglishPagedListingFillsTheGridAndLeavesNoKeyForTheComman
     const QString listing = h.consoleText().mid(from);
     EXPECT_FALSE(listing.contains(QStringLiteral("More ( Press"))) << "answered and wiped, never shown";
     EXPECT_EQ(listing.count(ConfigPrompt), 1) << listing.right(600).toStdString();
+}
+
+// A line whose answer the OLT holds back past the line's time-out ends as timed out. The next
+// script goes only after the break key, once the late output has come and the CLI shows its
+// prompt again: its answer is its own, after the late one, and the console says what happened.
+TEST(ReceivePathE2E, AStalledAnswerTimesOutAndTheNextScriptFollowsAResync) {
+    ConsoleHarness h;
+    ASSERT_TRUE(h.startAndLogIn());
+    Wire wire(h.sim);
+    h.window->session.connection.runner().setLineTimeout(1500);
+    ASSERT_EQ(h.sim.command(QStringLiteral("fault hold 4000")), "ok");
+
+    std::optional<ScriptOutcome> first, second;
+    CommandSink &sink = h.window->session.sink();
+    ASSERT_TRUE(sink.run(QStringLiteral("display board 0\r\n"), [&](const ScriptOutcome &o) { first = o; }));
+    ASSERT_TRUE(sink.run(QStringLiteral("display version\r\n"), [&](const ScriptOutcome &o) { second = o; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, WaitMs));
+    EXPECT_EQ(first->status, ScriptOutcome::TimedOut);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.has_value(); }, WaitMs))
+        << h.consoleText().right(1500).toStdString();
+    EXPECT_EQ(second->status, ScriptOutcome::Done) << second->reason.toStdString();
+    const QString version = second->allText();
+    EXPECT_TRUE(version.contains(QStringLiteral("VERSION"))) << version.toStdString();
+    EXPECT_FALSE(version.contains(QStringLiteral("H806GPBD"))) << "nothing of the late answer";
+
+    // The break key after the line that got no answer; Enter for the version's choice of options.
+    EXPECT_EQ(wire.typed, "display board 0\r\nQ\r\ndisplay version\r\n\r\n") << wire.typed.toStdString();
+    const QString console = h.consoleText();
+    EXPECT_TRUE(console.contains(olt::ResyncNote.trimmed()));
+    EXPECT_LT(console.lastIndexOf(QStringLiteral("H806GPBD")),
+              console.lastIndexOf(QStringLiteral("display version")));
+    ASSERT_TRUE(h.settle());
 }

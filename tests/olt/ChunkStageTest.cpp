@@ -293,7 +293,8 @@ TEST(PromptJoiner, ShortChunksAreSearchedWithinThemselves) {
 
 // The receive path answers each paging prompt that shows with one key, never ahead of it: a key
 // the output outlives would reach the command line as a blank command. "中断命令" ends a listing
-// at the pager that waits next, and an output that ends first forgets the break.
+// at the pager that waits next; a break key typed while a page was on its way is what the pager
+// that shows takes, so it gets no page key after it. An output that ends first forgets the break.
 TEST(ReceivePath, PagingAnswersEachPromptOnceAndBreaksAtTheNextPager) {
     test::TempRunDir run;
     SettingsStore store(run.config());
@@ -309,7 +310,7 @@ TEST(ReceivePath, PagingAnswersEachPromptOnceAndBreaksAtTheNextPager) {
     };
     const QByteArray Page = Erase + Rows + Paging; // one key taken, the next page's prompt
     const QByteArray End = Erase + "\r\nMA5680T(config)#";
-    enum class Break { None, AtPager };
+    enum class Break { None, AtPager, Typed };
     struct Step {
         const char *name;
         QByteArray chunk;
@@ -318,7 +319,7 @@ TEST(ReceivePath, PagingAnswersEachPromptOnceAndBreaksAtTheNextPager) {
         int broken;
         bool paged; // after the step
     };
-    const Break N = Break::None, P = Break::AtPager;
+    const Break N = Break::None, P = Break::AtPager, T = Break::Typed;
     const Step steps[] = {
         {"the first prompt gets a key", Rows + Paging, N, {PageKey}, 0, true},
         {"each later prompt took it and gets the next", Page, N, {PageKey}, 0, true},
@@ -330,6 +331,10 @@ TEST(ReceivePath, PagingAnswersEachPromptOnceAndBreaksAtTheNextPager) {
         {"the last page ends it at its prompt", "\r\n" + Rows + "\r\nMA5680T(config)#", N, {}, 0, false},
         {"a break the output outlives is forgotten", Rows + "\r\nMA5680T(config)#", P, {}, 0, false},
         {"later pagers get page keys again", Rows + Paging, N, {PageKey}, 0, true},
+        {"a typed break: the pager that shows next takes it", Page, T, {}, 0, true},
+        {"the output it broke ends", End, N, {}, 0, false},
+        {"a typed break the output outlives is forgotten", "x\r\nMA5680T(config)#", T, {}, 0, false},
+        {"the next listing's pagers get their keys", Rows + Paging, N, {PageKey}, 0, true},
     };
     ReceivePath path(store);
     Sink sink;
@@ -338,6 +343,7 @@ TEST(ReceivePath, PagingAnswersEachPromptOnceAndBreaksAtTheNextPager) {
         sink.writes.clear();
         sink.broken = 0;
         if (s.breakFirst == Break::AtPager) path.breakPaging();
+        if (s.breakFirst == Break::Typed) path.breakTyped();
         path.feed(s.chunk, sink);
         EXPECT_EQ(sink.writes, s.writes);
         EXPECT_EQ(sink.broken, s.broken);

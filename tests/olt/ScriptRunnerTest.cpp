@@ -1,8 +1,11 @@
 // The script runner against a CLI played by the test: what it writes, when, and how each script
-// ends.
+// ends, for questions and time-outs.
+#include "olt/OltTexts.h"
 #include "olt/ScriptRunner.h"
 
 #include "common/Gbk.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -15,10 +18,12 @@ QByteArray gbk(const char *utf8) {
 }
 
 const QByteArray Config = "\r\nMA5680T(config)#";
+const QByteArray Interface = "\r\nMA5680T(config-if-gpon-0/1)#";
 
 // The runner and the CLI's side of the wire, as the test plays it.
 struct Cli {
     QList<QByteArray> writes;
+    QStringList notes;
     QList<ScriptOutcome> outcomes;
     ScriptRunner runner{[this](const QByteArray &bytes) {
         writes << bytes;
@@ -26,6 +31,7 @@ struct Cli {
     }};
 
     explicit Cli(const QByteArray &prompt = Config) {
+        QObject::connect(&runner, &ScriptRunner::consoleNote, [this](const QString &n) { notes << n; });
         runner.setReady(true);
         say(prompt);
     }
@@ -33,6 +39,12 @@ struct Cli {
     void run(const QString &script, RunOptions options = {}) {
         ScriptDone done = [this](const ScriptOutcome &o) { outcomes << o; };
         runner.run(script, std::move(done), options);
+    }
+    bool waitOutcomes(qsizetype n, int ms = 5000) {
+        return QTest::qWaitFor([&] { return outcomes.size() >= n; }, ms);
+    }
+    bool waitWrites(qsizetype n, int ms = 5000) {
+        return QTest::qWaitFor([&] { return writes.size() >= n; }, ms);
     }
 };
 
@@ -100,4 +112,114 @@ TEST(ScriptRunner, QuestionsAreAnsweredAndAnUnscriptedOneFailsTheScript) {
         EXPECT_EQ(cli.outcomes[0].reason, c.reason);
         EXPECT_EQ(cli.writes.size(), c.exchanges.size());
     }
+}
+
+TEST(ScriptRunner, TransfersGetTheLongTimeOut) {
+    Cli cli;
+    cli.runner.setLineTimeout(100);
+    cli.runner.setTransferTimeout(60000);
+    for (const char *line :
+         {"backup configuration tftp 10.0.0.9 MA5680T.cfg", "load data tftp 10.0.0.9 MA5680T.dat",
+          "ont-load info program 5608.bin tftp 10.0.0.9", "active configuration system",
+          " backup data tftp 10.0.0.9 MA5680T.dat"})
+        EXPECT_EQ(cli.runner.timeoutFor(QString::fromUtf8(line)), 60000) << line;
+    for (const char *line : {"display board 0", "y", "display backup", "loader", "active"})
+        EXPECT_EQ(cli.runner.timeoutFor(QString::fromUtf8(line)), 100) << line;
+
+    // The answer to the transfer's question belongs to it: the silence of the transfer is no
+    // time-out, however much longer than an ordinary line's it lasts.
+    cli.run(QStringLiteral("backup data tftp 10.0.0.9 MA5680T.dat\r\ny\r\n"));
+    cli.say("backup data tftp 10.0.0.9 MA5680T.dat\r\n  Are you sure to back up the data? (y/n)[n]:");
+    ASSERT_EQ(cli.writes.last(), "y\r\n");
+    cli.say("y\r\n");
+    QTimer::singleShot(600, [&] { cli.say("  Backing up the data succeeded" + Config); });
+    ASSERT_TRUE(cli.waitOutcomes(1));
+    EXPECT_EQ(cli.outcomes[0].status, ScriptOutcome::Done) << cli.outcomes[0].reason.toStdString();
+}
+
+// After a line with no answer the CLI is anywhere: before the next script goes the break key goes,
+// the runner waits for the CLI to answer with its prompt (the late answer comes first), brings it
+// back to configuration mode from wherever it stopped, and says so.
+TEST(ScriptRunner, ATimedOutLineIsFollowedByAResyncBeforeTheNextScript) {
+    struct Case {
+        const char *name;
+        QByteArray late;        // what comes after the break key, ending at the CLI's prompt
+        QList<QByteArray> home; // the lines that bring it back, each answered in turn
+        QString homeNote;
+    } cases[] = {
+        {"configuration mode",
+         "display board 0\r\n  boards" + Config + "Q\r\n  % Unknown command" + Config,
+         {},
+         {}},
+        {"an interface mode",
+         "display board 0\r\n  boards" + Interface + "Q\r\n  % Unknown command" + Interface,
+         {"quit\r\n"},
+         QStringLiteral("[控制台] 命令行停在了(config-if-gpon-0/1)#，已自动发送 quit 回到配置模式。")},
+        {"the privileged prompt",
+         "Q\r\n  % Unknown command\r\nMA5680T#",
+         {"config\r\n"},
+         olt::RestoreConfigurationNote.trimmed()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Cli cli;
+        cli.runner.setLineTimeout(200);
+        cli.run(QStringLiteral("display board 0\r\n"));
+        cli.run(QStringLiteral("display version\r\n"));
+        ASSERT_TRUE(cli.waitOutcomes(1));
+        EXPECT_EQ(cli.outcomes[0].status, ScriptOutcome::TimedOut);
+        EXPECT_EQ(cli.outcomes[0].reason, QStringLiteral("display board 0"));
+        ASSERT_EQ(cli.writes, (QList<QByteArray>{"display board 0\r\n", "Q\r\n"}));
+        EXPECT_EQ(cli.notes, QStringList{olt::ResyncNote});
+        EXPECT_TRUE(cli.runner.resyncing());
+
+        cli.say(c.late);
+        for (const QByteArray &line : c.home) {
+            ASSERT_EQ(cli.writes.last(), line);
+            cli.say(line + Config);
+        }
+        ASSERT_EQ(cli.writes.size(), 3 + c.home.size());
+        EXPECT_EQ(cli.writes.last(), "display version\r\n");
+        if (!c.homeNote.isEmpty()) {
+            ASSERT_EQ(cli.notes.size(), 2);
+            EXPECT_EQ(cli.notes[1].trimmed(), c.homeNote);
+        }
+        cli.say("display version\r\n  VERSION : MA5600V800R018" + Config);
+        ASSERT_TRUE(cli.waitOutcomes(2));
+        EXPECT_EQ(cli.outcomes[1].status, ScriptOutcome::Done);
+    }
+}
+
+// A prompt that comes after the line without its echo is no answer to it: the line never reached
+// the command line as written. It is not taken as a success.
+TEST(ScriptRunner, APromptWithoutTheEchoIsNoSuccess) {
+    Cli cli;
+    cli.run(QStringLiteral("ont delete 0 1\r\n"));
+    cli.say("\r\n  rows of something else" + Config);
+    ASSERT_TRUE(cli.waitOutcomes(1));
+    EXPECT_EQ(cli.outcomes[0].status, ScriptOutcome::TimedOut);
+    ASSERT_TRUE(cli.waitWrites(2));
+    EXPECT_EQ(cli.writes[1], "Q\r\n") << "the CLI is brought back to a known prompt";
+}
+
+// A CLI that shows no prompt after the break either: the scripts that wait end as timed out
+// instead of waiting for ever, and the next script tries the break again.
+TEST(ScriptRunner, ScriptsWaitingForACliThatNeverComesBackEnd) {
+    Cli cli;
+    cli.runner.setLineTimeout(100);
+    cli.runner.setResyncTimeout(300);
+    cli.run(QStringLiteral("display board 0\r\n"));
+    cli.run(QStringLiteral("display version\r\n"));
+    ASSERT_TRUE(cli.waitOutcomes(2));
+    EXPECT_EQ(cli.outcomes[0].status, ScriptOutcome::TimedOut);
+    EXPECT_EQ(cli.outcomes[1].status, ScriptOutcome::TimedOut);
+    EXPECT_EQ(cli.outcomes[1].reason, olt::NoPromptReason);
+    EXPECT_EQ(cli.writes, (QList<QByteArray>{"display board 0\r\n", "Q\r\n"}));
+
+    cli.run(QStringLiteral("display version\r\n"));
+    ASSERT_EQ(cli.writes.size(), 3);
+    EXPECT_EQ(cli.writes[2], "Q\r\n");
+    cli.say("Q\r\n  % Unknown command" + Config);
+    ASSERT_TRUE(cli.waitWrites(4));
+    EXPECT_EQ(cli.writes[3], "display version\r\n");
 }
