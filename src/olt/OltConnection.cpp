@@ -188,7 +188,8 @@ bool OltConnection::run(const QString &script, ScriptDone done, RunOptions optio
 }
 
 bool OltConnection::sendNow(const QString &keys) {
-    return writeRaw(toGbk(keys));
+    if (!isConnected() || reconnecting_) return false;
+    return runner_.breakOutput(keys);
 }
 
 void OltConnection::reconnect() {
@@ -206,13 +207,8 @@ void OltConnection::reconnect() {
 }
 
 bool OltConnection::breakOutput() {
-    if (!isConnected()) return false;
-    if (receive_.pagedOutput()) {
-        receive_.breakPaging();
-        return true;
-    }
-    if (!sendNow(QStringLiteral("Q\r\n"))) return false;
-    emit outputBroken();
+    if (!isConnected() || reconnecting_) return false;
+    if (runner_.breakOutput()) emit outputBroken();
     return true;
 }
 
@@ -256,12 +252,11 @@ void OltConnection::readAvailable() {
 }
 
 void OltConnection::restoreConfiguration() {
-    // The runner brings the CLI back itself when it waits for it after a time-out.
+    // The runner brings the CLI back itself when it waits for it after a break or a time-out.
     if (!loggedIn_ || restored_ || !receive_.atPrivilegedPrompt() || runner_.resyncing()) return;
-    // At once, not paced: nothing completes at this prompt, so whatever the runner waits for is
-    // stuck until the CLI is back in configuration mode.
-    if (!writeRaw(toGbk(olt::RestoreConfiguration))) return;
-    if (!runner_.busy()) runner_.foreignLines(1);
+    // Between paced lines (nothing completes at this prompt, so the runner waits for nothing of
+    // its own here), and its prompt waited for before the next line.
+    runner_.writeForeign(olt::RestoreConfiguration, 1);
     restored_ = true;
     emit configurationRestored(olt::RestoreConfigurationNote);
 }

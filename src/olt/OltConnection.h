@@ -46,10 +46,13 @@ class OltConnection : public QObject, public CommandSink, private ReceiveActions
     // the line before; false while not connected. Scripts sent during the login go right after it.
     bool send(const QString &script) override;
     bool run(const QString &script, ScriptDone done, RunOptions options = {}) override;
+    // Keys typed at once, as a break: the running script ends as interrupted (see breakOutput()).
     bool sendNow(const QString &keys) override;
     bool idle() const override { return !runner_.busy(); }
     // A paged output is ended at its next pager (outputBroken() follows); anything else gets the
     // break key typed at once, as a pager this side does not answer (or none) may be waiting.
+    // Either way the running script ends as interrupted by the operator, and the next one waits
+    // until the CLI is back at a prompt.
     bool breakOutput() override;
     bool isConnected() const;
     LinkState state() const { return state_; }

@@ -48,7 +48,8 @@ inline const QString BreakKey = QStringLiteral("Q\r\n");
 // A line got no answer in time: the CLI is in an unknown state until it is back at a prompt.
 inline const QString ResyncNote =
     QStringLiteral("\r\n[控制台] 命令超时未应答，已自动发送中断键，等待命令行回到提示符。\r\n");
-// Why a script ended early: the CLI did not come back after a time-out.
+// Why a script ended early: the operator broke it off; the CLI did not come back after a time-out.
+inline const QString OperatorBreakReason = QStringLiteral("已中断");
 inline const QString NoPromptReason = QStringLiteral("OLT命令行无应答");
 
 // Boxes and log lines.

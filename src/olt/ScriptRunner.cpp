@@ -139,6 +139,7 @@ void ScriptRunner::setReady(bool ready) {
         lastPrompt_.clear();
         tailCounted_ = false;
         foreign_ = 0;
+        deferred_.clear();
         sync_ = Sync::InStep;
     }
     pump();
@@ -149,8 +150,40 @@ void ScriptRunner::foreignLines(int lines) {
     armTimer();
 }
 
+void ScriptRunner::writeForeign(const QString &text, int lines) {
+    if (awaiting_ || answering_) {
+        deferred_.emplace_back(text, lines);
+        return;
+    }
+    writeForeignNow(text, lines);
+    if (sync_ == Sync::Settling)
+        armSettle();
+    else
+        armTimer();
+}
+
+void ScriptRunner::writeForeignNow(const QString &text, int lines) {
+    if (!write_(toGbk(text))) return;
+    foreign_ += lines;
+    // The prompt it is typed at (its echo goes on that line) is not its answer.
+    if (isPrompt(tail_)) tailCounted_ = true;
+}
+
 void ScriptRunner::pump() {
     if (!ready_ || awaiting_ || foreign_ > 0 || holding_) return;
+    // Foreign text that waited for the line in flight goes before the next line, never as the
+    // answer to a question.
+    if (!answering_ && !deferred_.empty()) {
+        while (!deferred_.empty()) {
+            const auto [text, lines] = deferred_.front();
+            deferred_.pop_front();
+            writeForeignNow(text, lines);
+        }
+        if (foreign_ > 0) {
+            armTimer();
+            return;
+        }
+    }
     if (sync_ == Sync::NeedBreak && (current_ || !queue_.empty())) startResync();
     if (sync_ != Sync::InStep) return;
     if (!current_) {
@@ -218,8 +251,8 @@ void ScriptRunner::received(QByteArrayView bytes) {
         pump();
     }
     if (sync_ == Sync::Settling && !awaiting_) {
-        // The CLI answered the break key: at its prompt it takes lines again. (Whatever else the
-        // key brings, an empty line's prompt, comes before the next line's echo, which is looked for.)
+        // The CLI answered the break: at its prompt it takes lines again. (Whatever else the break
+        // brings, an empty line's prompt, comes before the next line's echo, which is looked for.)
         heardSince_ = true;
         if (isPrompt(tail_))
             settled();
@@ -368,6 +401,19 @@ void ScriptRunner::settled() {
     pump();
 }
 
+bool ScriptRunner::breakOutput(const QString &keys) {
+    if (!ready_) return false;
+    const bool typed = !(breakAtPager && breakAtPager(keys.isEmpty()));
+    if (typed) write_(toGbk(keys.isEmpty() ? olt::BreakKey : keys));
+    // Nothing of ours goes until the CLI answers the break with a prompt.
+    sync_ = Sync::Settling;
+    settleAnswered_ = heardSince_ = false;
+    foreign_ = 0;
+    if (current_) finishJob(ScriptOutcome::Interrupted, olt::OperatorBreakReason);
+    armSettle();
+    return typed;
+}
+
 void ScriptRunner::takeForeign(QByteArrayView bytes) {
     // Each line that starts with a prompt answered one foreign line, and so does a prompt the
     // stream ends at.
@@ -455,6 +501,7 @@ void ScriptRunner::interruptAll(const QString &why) {
     timer_.stop();
     awaiting_ = answering_ = false;
     foreign_ = 0;
+    deferred_.clear();
     sync_ = Sync::InStep;
     std::deque<Job> jobs = std::move(queue_);
     queue_.clear();

@@ -5,8 +5,9 @@
 // the bytes are exactly the script's and only their timing changes. Each line's answer is kept and
 // classified, and whoever ran the script is told how it ended.
 //
-// A line with no answer in time leaves the CLI in an unknown state: the runner brings it back to a
-// known prompt before anything more goes.
+// Every write to the CLI but the login and the pager's keys goes through here, so that none lands
+// while a line waits for its answer: the break key, the connection's own "config", and the way
+// back to a known prompt after a line that got no answer.
 
 #include "common/ScriptOutcome.h"
 
@@ -32,7 +33,7 @@ class ScriptRunner : public QObject {
     // until the file has gone or come, which on a slow link takes many minutes.
     static constexpr int DefaultTransferTimeoutMs = 20 * 60000;
     // How long the CLI must stay quiet at a prompt or question for it to count: a prompt that came
-    // without the echo of the line, a question met on the way back after a time-out.
+    // without the echo of the line, a question met on the way back after a break or a time-out.
     static constexpr int QuietMs = 2000;
     static_assert(QuietMs < DefaultLineTimeoutMs);
 
@@ -49,6 +50,13 @@ class ScriptRunner : public QObject {
     // `lines` line ends were written by someone else (the login's password): their prompts come
     // before anything of ours is due.
     void foreignLines(int lines);
+    // Someone else's text of `lines` lines (the connection's "config"): written now, or once the
+    // line that waits for its answer has it, and its prompts waited for like foreign lines.
+    void writeForeign(const QString &text, int lines);
+    // The operator's break ("中断命令"): the running script ends as interrupted, `keys` go out at
+    // once (the break key when empty, unless breakAtPager() takes the break), and nothing more is
+    // written until the CLI answers with a prompt. Returns whether keys were typed.
+    bool breakOutput(const QString &keys = {});
     // Told when a break is due. With `canWait`, true when the output under way ends at its next
     // pager instead (nothing is typed then); false when the key is typed now.
     std::function<bool(bool canWait)> breakAtPager;
@@ -60,14 +68,14 @@ class ScriptRunner : public QObject {
     void interruptAll(const QString &why);
     // Whether a script is running or queued.
     bool busy() const { return current_ != nullptr || !queue_.empty(); }
-    // Whether the runner waits for the CLI to come back to a prompt after a time-out.
+    // Whether the runner waits for the CLI to come back to a prompt after a break or a time-out.
     bool resyncing() const { return sync_ != Sync::InStep; }
 
     // Shorter time-outs let a test see a line time out without waiting minutes.
     void setLineTimeout(int ms) { lineTimeoutMs_ = ms; }
     void setTransferTimeout(int ms) { transferTimeoutMs_ = ms; }
-    // How long the runner waits for the CLI to show a prompt after a time-out before the scripts
-    // waiting for it end as timed out.
+    // How long the runner waits for the CLI to show a prompt after a break or a time-out before
+    // the scripts waiting for it end as timed out.
     void setResyncTimeout(int ms) { resyncTimeoutMs_ = ms; }
     // The time-out of a line that belongs to `command` (itself, or the command whose question it
     // answers: the transfer starts with the answer).
@@ -98,9 +106,9 @@ class ScriptRunner : public QObject {
         QString command; // the last command line, for answers to its questions
         bool internal = false;
     };
-    // In step: lines go out as they are due. A line with no answer leaves the CLI in an unknown
-    // state: the break key goes (NeedBreak), then the runner waits for the CLI's prompt
-    // (Settling) and brings it back to configuration mode.
+    // In step: lines go out as they are due. A break or a line with no answer leaves the CLI in
+    // an unknown state: the break key goes (NeedBreak), then the runner waits for the CLI's
+    // prompt (Settling) and brings it back to configuration mode.
     enum class Sync { InStep, NeedBreak, Settling };
 
     static Job makeJob(const QString &script, ScriptDone done, RunOptions options);
@@ -110,6 +118,7 @@ class ScriptRunner : public QObject {
     void scanAnswer();
     void lineAnswered(qsizetype at, bool question);
     void finishJob(ScriptOutcome::Status status, const QString &reason);
+    void writeForeignNow(const QString &text, int lines);
     void takeForeign(QByteArrayView bytes);
     void onTimer();
     void armTimer();
@@ -142,6 +151,7 @@ class ScriptRunner : public QObject {
     bool tailCounted_ = false; // the tail's prompt was already counted for a foreign line
     QByteArray tail_;          // the received stream since its last line break
     QByteArray lastPrompt_;
+    std::deque<std::pair<QString, int>> deferred_; // foreign text waiting for the line in flight
 
     Sync sync_ = Sync::InStep;
     bool settleAnswered_ = false; // a question met while settling got its Enter

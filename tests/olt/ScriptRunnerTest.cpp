@@ -1,5 +1,5 @@
 // The script runner against a CLI played by the test: what it writes, when, and how each script
-// ends, for questions and time-outs.
+// ends, for questions, time-outs, breaks and the connection's own lines.
 #include "olt/OltTexts.h"
 #include "olt/ScriptRunner.h"
 
@@ -200,6 +200,57 @@ TEST(ScriptRunner, APromptWithoutTheEchoIsNoSuccess) {
     EXPECT_EQ(cli.outcomes[0].status, ScriptOutcome::TimedOut);
     ASSERT_TRUE(cli.waitWrites(2));
     EXPECT_EQ(cli.writes[1], "Q\r\n") << "the CLI is brought back to a known prompt";
+}
+
+// "中断命令" ends the running script as interrupted by the operator, and the next script waits
+// until the CLI answers the break with its prompt. A pager that takes the break gets it there
+// instead, and nothing is typed.
+TEST(ScriptRunner, ABreakEndsTheRunningScriptAndTheNextWaitsForThePrompt) {
+    for (const bool atPager : {false, true}) {
+        SCOPED_TRACE(atPager ? "a pager takes it" : "typed");
+        Cli cli;
+        int pagerBreaks = 0;
+        cli.runner.breakAtPager = [&](bool canWait) {
+            EXPECT_TRUE(canWait);
+            pagerBreaks += atPager;
+            return atPager;
+        };
+        cli.run(QStringLiteral("display ont info 0 all\r\n"));
+        cli.say("display ont info 0 all\r\n  rows\r\n");
+        EXPECT_EQ(cli.runner.breakOutput(), !atPager);
+        ASSERT_EQ(cli.outcomes.size(), 1);
+        EXPECT_EQ(cli.outcomes[0].status, ScriptOutcome::Interrupted);
+        EXPECT_EQ(cli.outcomes[0].reason, QStringLiteral("已中断"));
+        EXPECT_EQ(pagerBreaks, atPager ? 1 : 0);
+        EXPECT_EQ(cli.writes.size(), atPager ? 1 : 2);
+        if (!atPager) {
+            EXPECT_EQ(cli.writes[1], "Q\r\n");
+        }
+
+        const qsizetype before = cli.writes.size();
+        cli.run(QStringLiteral("display board 0\r\n"));
+        EXPECT_EQ(cli.writes.size(), before) << "not while the broken output still comes";
+        cli.say("  more rows" + Config + (atPager ? "" : "Q\r\n  % Unknown command" + Config));
+        ASSERT_TRUE(cli.waitWrites(before + 1));
+        EXPECT_EQ(cli.writes.last(), "display board 0\r\n");
+    }
+}
+
+// The connection's own lines ("config" at the privileged prompt) never land while a line waits for
+// its answer or a question for the script's answer: they go between lines, and the next line
+// waits for their prompt.
+TEST(ScriptRunner, ForeignLinesGoBetweenPacedLines) {
+    Cli cli;
+    cli.run(QStringLiteral("board reset 0/1\r\ny\r\ndisplay board 0\r\n"));
+    cli.runner.writeForeign(QStringLiteral("config\r\n"), 1);
+    ASSERT_EQ(cli.writes, QList<QByteArray>{"board reset 0/1\r\n"});
+    cli.say("board reset 0/1\r\n  Are you sure to reset the board? (y/n)[n]:");
+    ASSERT_EQ(cli.writes.last(), "y\r\n") << "the question gets the script's answer";
+    cli.say("y\r\n  Resetting" + Config);
+    ASSERT_EQ(cli.writes.last(), "config\r\n");
+    cli.say("config" + Config);
+    ASSERT_EQ(cli.writes.last(), "display board 0\r\n");
+    EXPECT_EQ(cli.writes.size(), 4);
 }
 
 // A CLI that shows no prompt after the break either: the scripts that wait end as timed out
