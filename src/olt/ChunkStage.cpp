@@ -109,8 +109,6 @@ struct Patterns {
     ByteFinder userName{toGbk(olt::UserNamePrompt)};
     ByteFinder password{toGbk(olt::PasswordPrompt)};
     ByteFinder idle{toGbk(olt::IdleNotice)};
-    ByteFinder wrongBoard{toGbk(olt::WrongBoardType)};
-    ByteFinder noBoard{toGbk(olt::NoSuchBoard)};
 };
 
 const Patterns &patterns() {
@@ -207,15 +205,9 @@ ChunkOutcome runChunkStage(QByteArray chunk, const SettingsStore &settings, Page
         return out;
     }
 
-    if (text.contains(olt::IdleNotice, p.idle)) {
-        if (settings.isOn(settings::AutoReconnect)) {
-            out.reconnect = true;
-            out.sendsBeforeReconnect = out.sends.size();
-        }
-    } else if (text.contains(olt::WrongBoardType, p.wrongBoard) ||
-               text.contains(olt::NoSuchBoard, p.noBoard)) {
-        out.sends.append(toGbk(olt::BackToConfig));
-        out.typedLines += 2;
+    if (text.contains(olt::IdleNotice, p.idle) && settings.isOn(settings::AutoReconnect)) {
+        out.reconnect = true;
+        out.sendsBeforeReconnect = out.sends.size();
     }
 
     out.passOn = std::move(chunk);

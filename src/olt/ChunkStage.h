@@ -1,8 +1,8 @@
 #pragma once
 // The first look at every chunk the OLT sends (after the telnet layer): terminal control bytes
-// are removed, and the paging prompt (in either CLI language), the login dialogue and a few fixed
-// messages are answered. Pure: the caller makes the writes, the reconnect and the box, and hands on
-// what is left.
+// are removed, and the paging prompt (in either CLI language) and the login dialogue are answered,
+// the idle notice and a rejected login told. Pure: the caller makes the writes, the reconnect and
+// the box, and hands on what is left.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -21,7 +21,6 @@ struct ChunkOutcome {
     bool loginRejected = false;   // show the rejected-login box
     bool accountAnswered = false; // the account answers a user-name prompt
     bool loginAnswered = false;   // the password is among the sends (the post-login lines follow it)
-    int typedLines = 0;           // command lines among the sends (a fixed answer typed into the CLI)
     bool discarded = false;       // nothing of the chunk reaches the router or the console
     bool pagingBroken = false;    // a paging prompt was answered with the break key
     QByteArray passOn;            // what goes on to the router when not discarded

@@ -106,7 +106,6 @@ class OltConnection : public QObject, public CommandSink, private ReceiveActions
         loginGrace_.stop(); // the password prompt will come
     }
     void passwordSent() override;
-    void typedLines(int lines) override { runner_.foreignLines(lines); }
     void loginRejected() override;
     void pagingBroken() override { emit outputBroken(); }
     void deliver(const QByteArray &chunk) override {

@@ -31,6 +31,9 @@ inline const QString PasswordPrompt = QStringLiteral("User password");
 inline const QString IdleNotice = QStringLiteral("请重建连接后登录");
 inline const QString WrongBoardType = QStringLiteral("单板类型错误");
 inline const QString NoSuchBoard = QStringLiteral("该板不存在");
+// The same failures as the English CLI mode prints them.
+inline const QString WrongBoardTypeEnglish = QStringLiteral("The board type is wrong");
+inline const QString NoSuchBoardEnglish = QStringLiteral("The board does not exist");
 
 // Answers.
 // After the password's line: paced like any script, so none of it is typed ahead into the banner.

@@ -83,7 +83,6 @@ void ReceivePath::stage(QByteArray data, ReceiveActions &to) {
     } else {
         for (const QByteArray &send : out.sends)
             to.write(send);
-        if (out.typedLines > 0) to.typedLines(out.typedLines);
         if (out.accountAnswered) to.accountSent();
         if (out.loginAnswered) to.passwordSent();
         if (out.loginRejected) to.loginRejected();

@@ -27,8 +27,6 @@ class ReceiveActions {
     virtual void accountSent() {}
     // The password went out: the post-login lines are for the driver to send.
     virtual void passwordSent() = 0;
-    // A fixed answer typed `lines` command lines into the CLI (their prompts will come back).
-    virtual void typedLines(int lines) { (void)lines; }
     // The OLT rejected the login (the chunk itself is discarded).
     virtual void loginRejected() = 0;
     // A paging prompt was answered with the break key after breakPaging(): the output ends there.

@@ -64,6 +64,14 @@ bool isTransfer(const QString &command) {
            c.startsWith(u"active configuration");
 }
 
+// The failure the OLT answers for a board that is not there or not of the kind the command needs.
+bool isBoardFailure(const QString &failure) {
+    for (const QString &text :
+         {olt::WrongBoardType, olt::NoSuchBoard, olt::WrongBoardTypeEnglish, olt::NoSuchBoardEnglish})
+        if (failure.contains(text)) return true;
+    return false;
+}
+
 // The privileged prompt: the system name and "#", no mode in parentheses.
 bool isPrivilegedPrompt(QByteArrayView prompt) {
     return prompt.endsWith('#') && !prompt.contains('(');
@@ -316,6 +324,9 @@ void ScriptRunner::lineAnswered(qsizetype at, bool question) {
     answer.answer = answer_.mid(answerFrom_, std::max<qsizetype>(0, at - answerFrom_));
     answer.failure = answerFailure(fromGbk(
         untilNul(QByteArrayView(answer.answer).first(std::min<qsizetype>(answer.answer.size(), 4096)))));
+    // The OLT's own answer, not the echo of what was typed: the CLI is sent back to configuration
+    // mode once the script has ended.
+    if (isBoardFailure(answer.failure)) job.boardFailed = true;
     const QByteArray questionLine = answer_.sliced(at);
     answer_.clear();
 
@@ -358,6 +369,7 @@ void ScriptRunner::finishJob(ScriptOutcome::Status status, const QString &reason
     holding_ = true;
     if (job->done) job->done(job->outcome);
     holding_ = false;
+    if (job->boardFailed) queueInternal(olt::BackToConfig, false);
     if (home) goHome();
     if (lost && sync_ == Sync::NeedBreak) startResync();
     pump();

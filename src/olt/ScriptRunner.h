@@ -105,6 +105,7 @@ class ScriptRunner : public QObject {
         ScriptOutcome outcome;
         QString command; // the last command line, for answers to its questions
         bool internal = false;
+        bool boardFailed = false; // the OLT answered a line with a board error
     };
     // In step: lines go out as they are due. A break or a line with no answer leaves the CLI in
     // an unknown state: the break key goes (NeedBreak), then the runner waits for the CLI's

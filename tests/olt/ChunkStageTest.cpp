@@ -105,11 +105,10 @@ const Case Cases[] = {
      true,
      true},
     {"idle notice with reconnect off", gbk("请重建连接后登录"), {}, gbk("请重建连接后登录")},
-    {"wrong board type",
-     gbk("  失败: 单板类型错误\r\n"),
-     {"config\r\n\r\n"},
-     gbk("  失败: 单板类型错误\r\n")},
-    {"missing board", gbk("该板不存在"), {"config\r\n\r\n"}, gbk("该板不存在")},
+    // A board error is read from the answer to the line that caused it, by the script runner;
+    // here it may as well be the echo of a typed line.
+    {"wrong board type", gbk("  失败: 单板类型错误\r\n"), {}, gbk("  失败: 单板类型错误\r\n")},
+    {"missing board", gbk("该板不存在"), {}, gbk("该板不存在")},
     {"idle notice wins over a board error (on)",
      gbk("请重建连接后登录 单板类型错误"),
      {},
@@ -180,7 +179,7 @@ TEST(ChunkStage, ReadsTheSettingsAtEachPrompt) {
 // every chunk whose text holds one only while each character of these texts has one encoding.
 TEST(ChunkStage, TextsSearchedAsBytesHaveOneEncodingEach) {
     const GbkPairs pairs;
-    for (const QString &text : {olt::IdleNotice, olt::WrongBoardType, olt::NoSuchBoard}) {
+    for (const QString &text : {olt::IdleNotice}) {
         for (const QChar c : text) {
             int encodings = 0;
             for (int lead = 0x81; lead <= 0xFE; ++lead)

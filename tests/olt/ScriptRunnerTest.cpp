@@ -1,5 +1,5 @@
 // The script runner against a CLI played by the test: what it writes, when, and how each script
-// ends, for questions, time-outs, breaks and the connection's own lines.
+// ends, for questions, time-outs, breaks, the connection's own lines and board errors.
 #include "olt/OltTexts.h"
 #include "olt/ScriptRunner.h"
 
@@ -251,6 +251,42 @@ TEST(ScriptRunner, ForeignLinesGoBetweenPacedLines) {
     cli.say("config" + Config);
     ASSERT_EQ(cli.writes.last(), "display board 0\r\n");
     EXPECT_EQ(cli.writes.size(), 4);
+}
+
+// A board that is not there or not of the kind the command needs: the CLI is sent back to
+// configuration mode once the script has ended, when the OLT answered so, not when the words are
+// only in the echo of what was typed.
+TEST(ScriptRunner, ABoardErrorInTheAnswerSendsTheCliBackToConfigurationOnce) {
+    struct Case {
+        const char *name;
+        QString line;
+        QByteArray answer;
+        bool back;
+    } cases[] = {
+        {"wrong board type", QStringLiteral("interface epon 0/1"), gbk("  失败：单板类型错误"), true},
+        {"no such board", QStringLiteral("display board 0/8"), gbk("  失败：该板不存在"), true},
+        {"no such board, in English", QStringLiteral("display board 0/8"),
+         "  Failure: The board does not exist", true},
+        {"only in the echo", QString::fromUtf8("ont modify 0 1 desc 该板不存在"), "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Cli cli;
+        cli.run(c.line + QStringLiteral("\r\n"));
+        cli.say(toGbk(c.line) + "\r\n" + c.answer + Config);
+        ASSERT_EQ(cli.outcomes.size(), 1);
+        if (!c.back) {
+            EXPECT_EQ(cli.writes.size(), 1);
+            continue;
+        }
+        ASSERT_EQ(cli.writes.size(), 2);
+        EXPECT_EQ(cli.writes[1], "config\r\n");
+        cli.say("config" + Config);
+        ASSERT_EQ(cli.writes.size(), 3);
+        EXPECT_EQ(cli.writes[2], "\r\n");
+        cli.say(Config);
+        EXPECT_EQ(cli.writes.size(), 3) << "once";
+    }
 }
 
 // A CLI that shows no prompt after the break either: the scripts that wait end as timed out
