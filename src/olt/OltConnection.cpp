@@ -187,9 +187,22 @@ bool OltConnection::run(const QString &script, ScriptDone done, RunOptions optio
     return true;
 }
 
+bool OltConnection::help(const QString &entry) {
+    if (!isConnected()) return false;
+    if (!loggedIn_ && loginGrace_.interval() <= 0) runner_.setReady(true);
+    runner_.help(entry);
+    return true;
+}
+
 bool OltConnection::sendNow(const QString &keys) {
     if (!isConnected() || reconnecting_) return false;
     return runner_.breakOutput(keys);
+}
+
+bool OltConnection::breakOutput() {
+    if (!isConnected() || reconnecting_) return false;
+    if (runner_.breakOutput()) emit outputBroken();
+    return true;
 }
 
 void OltConnection::reconnect() {
@@ -204,12 +217,6 @@ void OltConnection::reconnect() {
             if (reconnecting_) connectToOlt();
         },
         Qt::QueuedConnection);
-}
-
-bool OltConnection::breakOutput() {
-    if (!isConnected() || reconnecting_) return false;
-    if (runner_.breakOutput()) emit outputBroken();
-    return true;
 }
 
 void OltConnection::passwordSent() {

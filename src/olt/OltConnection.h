@@ -46,6 +46,8 @@ class OltConnection : public QObject, public CommandSink, private ReceiveActions
     // the line before; false while not connected. Scripts sent during the login go right after it.
     bool send(const QString &script) override;
     bool run(const QString &script, ScriptDone done, RunOptions options = {}) override;
+    // "帮助" on `entry`: the runner asks and keeps track of the partial command the OLT holds.
+    bool help(const QString &entry);
     // Keys typed at once, as a break: the running script ends as interrupted (see breakOutput()).
     bool sendNow(const QString &keys) override;
     bool idle() const override { return !runner_.busy(); }

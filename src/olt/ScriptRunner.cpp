@@ -123,10 +123,30 @@ void ScriptRunner::runFirst(const QString &script, ScriptDone done, RunOptions o
     enqueue(makeJob(script, std::move(done), options), true);
 }
 
+void ScriptRunner::help(const QString &entry) {
+    // What the operator asks about is where the operator is: no way home after it.
+    Job job = makeJob(entry + u'?', {}, RunOptions{false, false});
+    job.script = entry;
+    job.help = true;
+    enqueue(std::move(job), false);
+}
+
+std::deque<ScriptRunner::Line> ScriptRunner::linesOf(const QString &script) {
+    std::deque<Line> lines;
+    for (const auto &[text, end] : scriptLines(script)) {
+        // Backspaces that erase a held entry are written; the line's text is what follows them.
+        qsizetype erase = 0;
+        while (erase < text.size() && text[erase] == u'\b')
+            ++erase;
+        lines.push_back({text.mid(erase), toGbk(text + end), !end.isEmpty()});
+    }
+    return lines;
+}
+
 ScriptRunner::Job ScriptRunner::makeJob(const QString &script, ScriptDone done, RunOptions options) {
     Job job;
-    for (const auto &[text, end] : scriptLines(script))
-        job.lines.push_back({text, toGbk(text + end), !end.isEmpty()});
+    job.script = script;
+    job.lines = linesOf(script);
     job.done = std::move(done);
     job.options = options;
     return job;
@@ -140,6 +160,10 @@ void ScriptRunner::enqueue(Job job, bool first) {
     pump();
 }
 
+QByteArray ScriptRunner::prepared(const QString &text) {
+    return toGbk(input_.prepare(text));
+}
+
 void ScriptRunner::setReady(bool ready) {
     ready_ = ready;
     if (!ready) {
@@ -149,6 +173,7 @@ void ScriptRunner::setReady(bool ready) {
         foreign_ = 0;
         deferred_.clear();
         sync_ = Sync::InStep;
+        input_.clear(); // a new session holds nothing on its input line
     }
     pump();
 }
@@ -171,7 +196,7 @@ void ScriptRunner::writeForeign(const QString &text, int lines) {
 }
 
 void ScriptRunner::writeForeignNow(const QString &text, int lines) {
-    if (!write_(toGbk(text))) return;
+    if (!write_(prepared(text))) return;
     foreign_ += lines;
     // The prompt it is typed at (its echo goes on that line) is not its answer.
     if (isPrompt(tail_)) tailCounted_ = true;
@@ -199,10 +224,19 @@ void ScriptRunner::pump() {
             timer_.stop();
             return;
         }
-        current_ = std::make_unique<Job>(std::move(queue_.front()));
-        queue_.pop_front();
+        startJob();
     }
     writeNext();
+}
+
+void ScriptRunner::startJob() {
+    current_ = std::make_unique<Job>(std::move(queue_.front()));
+    queue_.pop_front();
+    Job &job = *current_;
+    // What a help left on the input line is continued or erased now, when the job's first line
+    // goes: whatever ran since (a way home, a break) has changed it.
+    const QString text = job.help ? input_.help(job.script) : input_.prepare(job.script);
+    if (job.help || text != job.script) job.lines = linesOf(text);
 }
 
 void ScriptRunner::writeNext() {
@@ -395,7 +429,7 @@ void ScriptRunner::startResync() {
     settleAnswered_ = heardSince_ = false;
     foreign_ = 0; // the rest comes to rest with the CLI
     emit consoleNote(olt::ResyncNote);
-    if (!(breakAtPager && breakAtPager(true))) write_(toGbk(olt::BreakKey));
+    if (!(breakAtPager && breakAtPager(true))) write_(prepared(olt::BreakKey));
     armSettle();
 }
 
@@ -416,7 +450,7 @@ void ScriptRunner::settled() {
 bool ScriptRunner::breakOutput(const QString &keys) {
     if (!ready_) return false;
     const bool typed = !(breakAtPager && breakAtPager(keys.isEmpty()));
-    if (typed) write_(toGbk(keys.isEmpty() ? olt::BreakKey : keys));
+    if (typed) write_(prepared(keys.isEmpty() ? olt::BreakKey : keys));
     // Nothing of ours goes until the CLI answers the break with a prompt.
     sync_ = Sync::Settling;
     settleAnswered_ = heardSince_ = false;

@@ -6,9 +6,11 @@
 // classified, and whoever ran the script is told how it ended.
 //
 // Every write to the CLI but the login and the pager's keys goes through here, so that none lands
-// while a line waits for its answer: the break key, the connection's own "config", and the way
-// back to a known prompt after a line that got no answer.
+// while a line waits for its answer: the break key, the connection's own "config", the partial
+// command a "帮助" leaves on the input line, and the way back to a known prompt after a line that
+// got no answer.
 
+#include "common/HeldLine.h"
 #include "common/ScriptOutcome.h"
 
 #include <QByteArray>
@@ -44,6 +46,10 @@ class ScriptRunner : public QObject {
     void run(const QString &script, ScriptDone done = {}, RunOptions options = {});
     // The same, ahead of everything queued (the login's own lines).
     void runFirst(const QString &script, ScriptDone done = {}, RunOptions options = {});
+    // "帮助": the entry with "?" after it. The OLT lists what may follow, then shows the entry's
+    // last line again and keeps it on its input line; the next line written continues it or has it
+    // erased first. The CLI stays in the mode the operator is in.
+    void help(const QString &entry);
 
     // What the OLT sent, after the chunk stage.
     void received(QByteArrayView bytes);
@@ -99,6 +105,8 @@ class ScriptRunner : public QObject {
         bool terminated = true;
     };
     struct Job {
+        QString script;    // as queued; what goes out may differ by a help's held line
+        bool help = false; // script is an entry to ask help for
         std::deque<Line> lines;
         ScriptDone done;
         RunOptions options;
@@ -113,7 +121,9 @@ class ScriptRunner : public QObject {
     enum class Sync { InStep, NeedBreak, Settling };
 
     static Job makeJob(const QString &script, ScriptDone done, RunOptions options);
+    static std::deque<Line> linesOf(const QString &script);
     void enqueue(Job job, bool first);
+    void startJob();
     void pump();
     void writeNext();
     void scanAnswer();
@@ -128,6 +138,7 @@ class ScriptRunner : public QObject {
     void startResync();
     void armSettle();
     void settled();
+    QByteArray prepared(const QString &text);
 
     Writer write_;
     bool ready_ = false;
@@ -147,6 +158,8 @@ class ScriptRunner : public QObject {
     bool holding_ = false;     // a script's owner is being told its outcome
     QString held_;             // an unterminated line stays on the OLT's input line after its prompt
     int lineTimeout_ = DefaultLineTimeoutMs; // of the line being answered
+
+    HeldLine input_; // what a help left on the OLT's input line, for whatever is written next
 
     int foreign_ = 0;          // foreign lines whose prompts are still to come
     bool tailCounted_ = false; // the tail's prompt was already counted for a foreign line

@@ -12,7 +12,7 @@ namespace tw {
 
 OltSession::OltSession(SettingsStore &settings_, ActivityLog &log_, Operator &op_, QObject *parent)
     : QObject(parent), settings(settings_), log(log_), op(op_), connection(settings_, op_) {
-    sink_.target = &connection;
+    sink_.target = sink_.paced = &connection;
     connectOlt = [this] { connection.connectToOlt(); };
     router_ = std::make_unique<ResponseRouter>(view, view, replies, shared, settings);
     registrar_ = std::make_unique<AutoRegistrar>(sink_, settings, log);
@@ -64,6 +64,7 @@ QString OltSession::where() const {
 }
 
 bool OltSession::sendHelp(const QString &partial) {
+    if (sink_.target == &connection) return connection.help(partial);
     return sink_.target->send(sink_.held.help(partial));
 }
 

@@ -1,6 +1,7 @@
 // What the console does with what the OLT sends, against the simulator: text that looks like the
 // login dialogue is text, a pager in either CLI language is answered and leaves nothing for the
-// command line, and a stalled answer times out and the CLI is brought back before the next script.
+// command line, a stalled answer times out and the CLI is brought back before the next script, and
+// a help's partial command stays as the operator left it.
 
 #include "ConsoleHarness.h"
 
@@ -122,4 +123,29 @@ TEST(ReceivePathE2E, AStalledAnswerTimesOutAndTheNextScriptFollowsAResync) {
     EXPECT_LT(console.lastIndexOf(QStringLiteral("H806GPBD")),
               console.lastIndexOf(QStringLiteral("display version")));
     ASSERT_TRUE(h.settle());
+}
+
+// "帮助" asked in an interface mode: the OLT keeps the partial command on the line, and the
+// console types nothing onto it (no way home: the operator is still typing there). What the
+// operator sends next has it erased first.
+TEST(ReceivePathE2E, AHelpInAnInterfaceModeKeepsThePartialCommandAsItIs) {
+    ConsoleHarness h;
+    ASSERT_TRUE(h.startAndLogIn());
+    const QString interface = QStringLiteral("MA5680T(config-if-gpon-0/1)#");
+    h.typeCommand(QStringLiteral("interface gpon 0/1"));
+    ASSERT_TRUE(h.waitForConsole(interface));
+    Wire wire(h.sim);
+
+    h.window->console->entry->setPlainText(QStringLiteral("ont delete 0 "));
+    h.window->consolePane->helpButton->click();
+    ASSERT_TRUE(h.waitForConsole(interface + QStringLiteral("ont delete 0 ")))
+        << h.consoleText().right(1500).toStdString();
+    EXPECT_EQ(wire.typed, "ont delete 0 ?") << "nothing typed onto the partial command";
+
+    h.typeCommand(QStringLiteral("quit"));
+    ASSERT_TRUE(h.settle()) << h.consoleText().right(1500).toStdString();
+    EXPECT_EQ(wire.typed, QByteArray("ont delete 0 ?") + QByteArray(13, '\b') + "quit\r\n")
+        << wire.typed.toPercentEncoding().toStdString();
+    const QString after = h.consoleText().mid(h.consumed);
+    EXPECT_FALSE(after.contains(QStringLiteral("%"))) << after.toStdString();
 }

@@ -1,7 +1,7 @@
 // The script runner against a CLI played by the test: what it writes, when, and how each script
-// ends, for questions, time-outs, breaks, the connection's own lines and board errors.
-#include "olt/OltTexts.h"
+// ends, for questions, time-outs, breaks, the connection's own lines, board errors and help.
 #include "olt/ScriptRunner.h"
+#include "olt/OltTexts.h"
 
 #include "common/Gbk.h"
 
@@ -287,6 +287,41 @@ TEST(ScriptRunner, ABoardErrorInTheAnswerSendsTheCliBackToConfigurationOnce) {
         cli.say(Config);
         EXPECT_EQ(cli.writes.size(), 3) << "once";
     }
+}
+
+// After "帮助" the OLT keeps the partial command on its input line. Asked in an interface mode it
+// stays there (no way home is typed onto it); whatever the runner writes next, a script or the
+// break key, erases it first, and a script that completes it sends only the rest.
+TEST(ScriptRunner, WhatAHelpLeavesOnTheLineIsErasedOrContinued) {
+    Cli cli(Interface);
+    cli.runner.help(QStringLiteral("ont add 0 "));
+    ASSERT_EQ(cli.writes, QList<QByteArray>{"ont add 0 ?"});
+    cli.say("ont add 0 ?\r\n  sn-auth  ...\r\n" + Interface.mid(2) + "ont add 0 ");
+    EXPECT_FALSE(cli.runner.busy());
+    EXPECT_EQ(cli.writes.size(), 1) << "nothing typed onto the held command";
+
+    cli.run(QStringLiteral("display board 0\r\n"));
+    ASSERT_EQ(cli.writes.size(), 2);
+    EXPECT_EQ(cli.writes[1], QByteArray(10, '\b') + "display board 0\r\n");
+    cli.say(QByteArray(10, '\b') + QByteArray(10, ' ') + QByteArray(10, '\b') +
+            "display board 0\r\n  boards" + Interface);
+    ASSERT_EQ(cli.writes.size(), 3) << "the script goes home";
+    EXPECT_EQ(cli.writes[2], "quit\r\n");
+    cli.say("quit" + Config);
+
+    cli.runner.help(QStringLiteral("disp"));
+    cli.say("disp?\r\n  display\r\n" + Config.mid(2) + "disp");
+    EXPECT_TRUE(cli.runner.breakOutput());
+    EXPECT_EQ(cli.writes.last(), "\b\b\b\bQ\r\n");
+
+    Cli again;
+    again.runner.help(QStringLiteral("display ont"));
+    again.say("display ont?\r\n  info\r\n" + Config.mid(2) + "display ont");
+    again.run(QStringLiteral("display ont info 0 1 0 all\r\n"));
+    EXPECT_EQ(again.writes.last(), " info 0 1 0 all\r\n");
+    again.say(" info 0 1 0 all\r\n  rows" + Config);
+    ASSERT_EQ(again.outcomes.size(), 1);
+    EXPECT_EQ(again.outcomes[0].status, ScriptOutcome::Done);
 }
 
 // A CLI that shows no prompt after the break either: the scripts that wait end as timed out
