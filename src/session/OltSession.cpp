@@ -38,7 +38,7 @@ OltSession::OltSession(SettingsStore &settings_, ActivityLog &log_, Operator &op
     connect(&connection, &OltConnection::configurationRestored, this,
             [this](const QString &note) { view.appendConsole(note); });
     connect(&connection, &OltConnection::loginAnswered, this, [this] {
-        if (!tickResend_.isEmpty()) sink_.send(std::exchange(tickResend_, QString()));
+        if (!tickResend_.isEmpty()) queueTick(std::exchange(tickResend_, QString()));
         // What a dropped connection cut off is finished now that the CLI is back.
         registrar_->resume();
     });
@@ -79,11 +79,22 @@ void OltSession::setAutoRegisterInterval(int ms) {
 }
 
 void OltSession::autoRegisterTick() {
+    if (tickQueued_) return; // the last tick's query has not been answered yet
     const QString text = QStringLiteral("display ont autofind all\r\n");
-    if (sink_.send(text)) return;
+    if (queueTick(text)) return;
     // One connect and one resend; a resend still waiting from an earlier tick is the same query.
     tickResend_ = text;
     connectOlt();
+}
+
+bool OltSession::queueTick(const QString &query) {
+    if (tickQueued_) return true;
+    tickQueued_ = true;
+    // A sink that reads no answers is done at once, before run() returns.
+    ScriptDone answered = [this](const ScriptOutcome &) { tickQueued_ = false; };
+    const bool sent = sink_.run(query, std::move(answered), RunOptions{});
+    if (!sent) tickQueued_ = false;
+    return sent;
 }
 
 void OltSession::tell(const QString &message) const {

@@ -85,6 +85,9 @@ class OltSession : public QObject {
   private:
     void tell(const QString &message) const;
 
+    // Queues a tick's query unless one is under way; false when it cannot go (not connected).
+    bool queueTick(const QString &query);
+
     // The connection's runner keeps track of what a "帮助" leaves on the OLT's input line as it
     // writes (its own lines, a way home, a break may come between); any other sink gets scripts
     // prepared here.
@@ -107,6 +110,9 @@ class OltSession : public QObject {
     // A tick's query that found the connection down: sent once the new login has been answered,
     // so that the OLT does not take it for the user name.
     QString tickResend_;
+    // A tick's query is queued or running: the next tick adds none (a slow OLT would otherwise
+    // gather a query per tick).
+    bool tickQueued_ = false;
 };
 
 } // namespace tw

@@ -1,7 +1,8 @@
 // What the console does with what the OLT sends, against the simulator: text that looks like the
 // login dialogue is text, a pager in either CLI language is answered and leaves nothing for the
-// command line, a stalled answer times out and the CLI is brought back before the next script, and
-// a help's partial command stays as the operator left it.
+// command line, a stalled answer times out and the CLI is brought back before the next script, a
+// help's partial command stays as the operator left it, and the automatic registration's ticks
+// queue one query at a time.
 
 #include "ConsoleHarness.h"
 
@@ -148,4 +149,22 @@ TEST(ReceivePathE2E, AHelpInAnInterfaceModeKeepsThePartialCommandAsItIs) {
         << wire.typed.toPercentEncoding().toStdString();
     const QString after = h.consoleText().mid(h.consumed);
     EXPECT_FALSE(after.contains(QStringLiteral("%"))) << after.toStdString();
+}
+
+// The automatic registration's ticks while the OLT is slow to answer: one query waits, not one
+// per tick.
+TEST(ReceivePathE2E, TicksWhileTheOltStallsQueueOneQuery) {
+    ConsoleHarness h;
+    ASSERT_TRUE(h.startAndLogIn());
+    Wire wire(h.sim);
+    OltSession &session = h.window->session;
+    int ticks = 0;
+    QObject::connect(&session.autoRegisterTimer, &QTimer::timeout, &wire.scope, [&] { ++ticks; });
+    ASSERT_EQ(h.sim.command(QStringLiteral("fault hold 3000")), "ok");
+    session.setAutoRegisterInterval(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 10; }, WaitMs));
+    session.setAutoRegisterInterval(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.connection.runner().busy(); }, WaitMs));
+    ASSERT_TRUE(h.settle());
+    EXPECT_EQ(wire.typed.count("display ont autofind all"), 1) << wire.typed.toStdString();
 }
