@@ -204,7 +204,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             registrar.resume();
         }
         void passwordSent() override { runner.foreignLines(1); }
-        void typedLines(int lines) override { runner.foreignLines(lines); }
         void loginRejected() override {}
         void deliver(const QByteArray &chunk) override {
             router.route(chunk);

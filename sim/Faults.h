@@ -11,6 +11,7 @@ struct Faults {
     bool splitPaging = false;  // the paging prompt is split across two writes
     qint64 dropAfter = -1;     // >= 0: the connection drops after this many more bytes
     bool alarmPending = false; // an alarm notice goes into the middle of the next output
+    qint64 holdUntilMs = 0;    // nothing goes out before this time of steadyMs(); then all of it
     bool rejectLogins = false;
 
     void clear() { *this = Faults{.rejectLogins = rejectLogins}; }

@@ -34,6 +34,7 @@ void Connection::drop() {
 
 void Connection::onReceived(const QByteArray &data) {
     if (dropped_) return;
+    emit received(data);
     enqueue(session_.receive(data));
     startTransfer();
     restartIdleTimer();
@@ -101,6 +102,15 @@ void Connection::enqueue(std::vector<Write> writes) {
 void Connection::pump() {
     if (waiting_ || dropped_) return;
     while (!queue_.empty()) {
+        // Held output waits as a stalled device's does, then goes out as it was made.
+        if (const qint64 held = faults_.holdUntilMs - steadyMs(); held > 0) {
+            waiting_ = true;
+            QTimer::singleShot(int(held), this, [this] {
+                waiting_ = false;
+                pump();
+            });
+            return;
+        }
         Write &w = queue_.front();
         if (w.delayMs > 0) {
             waiting_ = true;
@@ -143,10 +153,14 @@ OltServer::OltServer(Device &device, Faults &faults, SessionOptions options, QOb
     ontLoadTicker_.start();
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = server_.nextPendingConnection()) {
-            auto *c = new Connection(new TcpLink(socket), device_, faults_, options_, {}, this);
-            connect(c, &Connection::deviceRestarting, this, [this, c] { restart(c); });
+            adopt(new Connection(new TcpLink(socket), device_, faults_, options_, {}, this));
         }
     });
+}
+
+void OltServer::adopt(Connection *c) {
+    connect(c, &Connection::deviceRestarting, this, [this, c] { restart(c); });
+    connect(c, &Connection::received, this, &OltServer::received);
 }
 
 bool OltServer::listen(const QHostAddress &address, quint16 port) {
@@ -175,8 +189,7 @@ bool OltServer::listenSsh(const QHostAddress &address, quint16 port, const QStri
         return false;
     }
     connect(ssh.get(), &SshListener::shellOpened, this, [this](SshLink *link) {
-        auto *c = new Connection(link, device_, faults_, options_, link->user(), this);
-        connect(c, &Connection::deviceRestarting, this, [this, c] { restart(c); });
+        adopt(new Connection(link, device_, faults_, options_, link->user(), this));
     });
     ssh_ = std::move(ssh);
     sshAddress_ = address;
@@ -320,6 +333,10 @@ QString controlFault(Device &d, Faults &f, const QStringList &w) {
         const qint64 bytes = w[2].toLongLong(&ok);
         if (!ok || bytes < 0) return "error usage: fault drop-after <bytes>";
         f.dropAfter = bytes;
+    } else if (what == "hold" && w.size() == 3) {
+        const int ms = w[2].toInt(&ok);
+        if (!ok || ms < 0 || ms > 600000) return "error usage: fault hold <ms>";
+        f.holdUntilMs = steadyMs() + ms;
     } else if (what == "alarm" && w.size() == 2) {
         // Raised now, and its notice goes into the middle of the next output.
         raiseAlarm(d, nextAlarm(d));
@@ -329,8 +346,8 @@ QString controlFault(Device &d, Faults &f, const QStringList &w) {
     } else if (what == "off" && w.size() == 2) {
         f = Faults{};
     } else {
-        return "error usage: fault chunk <bytes> [delay-ms] | split-paging | drop-after <bytes> | alarm | "
-               "reject-logins [on|off] | off";
+        return "error usage: fault chunk <bytes> [delay-ms] | split-paging | drop-after <bytes> | hold <ms> | "
+               "alarm | reject-logins [on|off] | off";
     }
     return "ok";
 }

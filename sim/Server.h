@@ -34,6 +34,8 @@ class Connection : public QObject {
 
   signals:
     void deviceRestarting();
+    // What the client sent, as it came (telnet negotiation included).
+    void received(const QByteArray &bytes);
 
   private:
     void onReceived(const QByteArray &data);
@@ -77,7 +79,12 @@ class OltServer : public QObject {
     void setTftpSettings(const TftpSettings &tftp) { options_.tftp = tftp; }
     void setOntLoadMs(int ms) { options_.ontLoadMs = ms; }
 
+  signals:
+    // What any client sent, telnet or SSH, as it came: for tests that check what reached the device.
+    void received(const QByteArray &bytes);
+
   private:
+    void adopt(Connection *connection);
     void restart(Connection *from);
     void listenAgain(int triesLeft);
     // Builds the configuration being activated, a slice per event-loop turn, then restarts with it.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace tw {
 
@@ -85,17 +86,16 @@ int removeAll(QByteArray &bytes, const ByteFinder &pattern) {
 void answerPaging(Pager &pager, int prompts, ChunkOutcome &out) {
     pager.paged = true;
     pager.keysAhead = std::max(0, pager.keysAhead - prompts);
+    if (std::exchange(pager.keyTyped, false)) return;
     if (pager.breaking) {
         // Keys still on their way show their pages first; the break goes to the pager that waits.
         if (pager.keysAhead > 0) return;
-        out.sends.append(QByteArrayLiteral("q"));
+        out.sends.append(olt::PagerBreakKey);
         out.pagingBroken = true;
         pager.breaking = false;
         return;
     }
-    // Enter is the page key: one the output outlives reaches the command line as an empty line,
-    // whose prompt comes back, and leaves nothing typed on the input line.
-    out.sends.append(QByteArrayLiteral("\r\n").repeated(Pager::KeysAhead - pager.keysAhead));
+    out.sends.append(olt::PageKey.repeated(Pager::KeysAhead - pager.keysAhead));
     pager.keysAhead = Pager::KeysAhead;
 }
 
@@ -105,11 +105,10 @@ struct Patterns {
     ByteFinder escapeStart{olt::EscapeStart};
     ByteFinder bellSpace{olt::BellSpace};
     ByteFinder paging{olt::pagingPrompt()};
+    ByteFinder englishPaging{olt::EnglishPagingPrompt};
     ByteFinder userName{toGbk(olt::UserNamePrompt)};
     ByteFinder password{toGbk(olt::PasswordPrompt)};
     ByteFinder idle{toGbk(olt::IdleNotice)};
-    ByteFinder wrongBoard{toGbk(olt::WrongBoardType)};
-    ByteFinder noBoard{toGbk(olt::NoSuchBoard)};
 };
 
 const Patterns &patterns() {
@@ -167,7 +166,7 @@ QByteArray removeTerminalControls(QByteArrayView chunk) {
     return out;
 }
 
-ChunkOutcome runChunkStage(QByteArray chunk, const SettingsStore &settings, Pager *pager) {
+ChunkOutcome runChunkStage(QByteArray chunk, const SettingsStore &settings, Pager *pager, bool loggingIn) {
     ChunkOutcome out;
     const Patterns &p = patterns();
 
@@ -181,13 +180,17 @@ ChunkOutcome runChunkStage(QByteArray chunk, const SettingsStore &settings, Page
         }
     }
 
-    if (const int prompts = removeAll(chunk, p.paging); prompts > 0) {
+    // The CLI's language may change between outputs (and back): either prompt is a pager.
+    const int chinesePrompts = removeAll(chunk, p.paging);
+    if (const int prompts = chinesePrompts + removeAll(chunk, p.englishPaging); prompts > 0) {
         Pager alone;
         answerPaging(pager ? *pager : alone, prompts, out);
     }
 
     ChunkText text(chunk);
-    if (text.contains(olt::UserNamePrompt, p.userName)) {
+    if (!loggingIn) {
+        // Past the login the words are plain text.
+    } else if (text.contains(olt::UserNamePrompt, p.userName)) {
         out.accountAnswered = true;
         out.sends.append(toGbk(settings.read(settings::OltAccount) + olt::LineEnd));
     } else if (text.contains(olt::PasswordPrompt, p.password)) {
@@ -202,15 +205,9 @@ ChunkOutcome runChunkStage(QByteArray chunk, const SettingsStore &settings, Page
         return out;
     }
 
-    if (text.contains(olt::IdleNotice, p.idle)) {
-        if (settings.isOn(settings::AutoReconnect)) {
-            out.reconnect = true;
-            out.sendsBeforeReconnect = out.sends.size();
-        }
-    } else if (text.contains(olt::WrongBoardType, p.wrongBoard) ||
-               text.contains(olt::NoSuchBoard, p.noBoard)) {
-        out.sends.append(toGbk(olt::BackToConfig));
-        out.typedLines += 2;
+    if (text.contains(olt::IdleNotice, p.idle) && settings.isOn(settings::AutoReconnect)) {
+        out.reconnect = true;
+        out.sendsBeforeReconnect = out.sends.size();
     }
 
     out.passOn = std::move(chunk);

@@ -15,8 +15,19 @@ namespace tw {
 
 OltConnection::OltConnection(const SettingsStore &settings, Operator &op, QObject *parent)
     : QObject(parent), settings_(settings), operator_(op), receive_(settings),
-      runner_([this](const QByteArray &bytes) { return writeRaw(bytes); }) {
-    connect(&runner_, &ScriptRunner::modeRestored, this, &OltConnection::configurationRestored);
+      runner_([this](const QByteArray &bytes) {
+          receive_.endLogin(); // the CLI takes commands: the login dialogue is over
+          return writeRaw(bytes);
+      }) {
+    connect(&runner_, &ScriptRunner::consoleNote, this, &OltConnection::configurationRestored);
+    runner_.breakAtPager = [this](bool canWait) {
+        if (canWait && receive_.pagedOutput()) {
+            receive_.breakPaging();
+            return true;
+        }
+        receive_.breakTyped();
+        return false;
+    };
     stranded_.setSingleShot(true);
     stranded_.setInterval(DefaultStrandedMs);
     connect(&stranded_, &QTimer::timeout, this, &OltConnection::restoreConfiguration);
@@ -60,6 +71,9 @@ void OltConnection::sessionEnded() {
 }
 
 Transport *OltConnection::newTransport() {
+    // After the idle notice the old session was ended when the notice came: what was queued since
+    // is for this one.
+    const bool ended = std::exchange(reconnecting_, false);
     dropTransport();
     receive_.reset();
     stranded_.stop();
@@ -67,7 +81,7 @@ Transport *OltConnection::newTransport() {
     retrying_ = false;
     loggedIn_ = loginDone_ = accountAsked_ = restored_ = false;
     loginGrace_.stop();
-    sessionEnded();
+    if (!ended) sessionEnded();
 
     const LinkProtocol protocol = protocolFrom(settings_.read(settings::OltProtocol));
     Transport *transport = makeTransport(protocol, settings_.read(settings::OltAccount),
@@ -109,6 +123,7 @@ void OltConnection::linkFailed(Transport *transport, const QString &why) {
 }
 
 void OltConnection::linkDown() {
+    if (reconnecting_) return; // the new session is on its way
     readAvailable();
     receive_.finish(*this); // the last bytes, even if they looked like the start of a prompt
     sessionEnded();
@@ -172,19 +187,36 @@ bool OltConnection::run(const QString &script, ScriptDone done, RunOptions optio
     return true;
 }
 
+bool OltConnection::help(const QString &entry) {
+    if (!isConnected()) return false;
+    if (!loggedIn_ && loginGrace_.interval() <= 0) runner_.setReady(true);
+    runner_.help(entry);
+    return true;
+}
+
 bool OltConnection::sendNow(const QString &keys) {
-    return writeRaw(toGbk(keys));
+    if (!isConnected() || reconnecting_) return false;
+    return runner_.breakOutput(keys);
 }
 
 bool OltConnection::breakOutput() {
-    if (!isConnected()) return false;
-    if (receive_.pagedOutput()) {
-        receive_.breakPaging();
-        return true;
-    }
-    if (!sendNow(QStringLiteral("Q\r\n"))) return false;
-    emit outputBroken();
+    if (!isConnected() || reconnecting_) return false;
+    if (runner_.breakOutput()) emit outputBroken();
     return true;
+}
+
+void OltConnection::reconnect() {
+    // Not from inside the chunk being handled: the new session is dialled once it is done, and
+    // nothing more of the old one is read, written or run.
+    if (reconnecting_) return;
+    reconnecting_ = true;
+    sessionEnded();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (reconnecting_) connectToOlt();
+        },
+        Qt::QueuedConnection);
 }
 
 void OltConnection::passwordSent() {
@@ -198,6 +230,7 @@ void OltConnection::passwordSent() {
 // after its banner, with no user-name or password prompt before it.
 void OltConnection::loggedInByLink() {
     loggedIn_ = loginDone_ = true;
+    receive_.endLogin();
     loginGrace_.stop();
     runner_.runFirst(olt::PostLogin, {}, RunOptions{false, false});
     runner_.setReady(true);
@@ -205,7 +238,7 @@ void OltConnection::loggedInByLink() {
 }
 
 bool OltConnection::writeRaw(const QByteArray &bytes) {
-    if (!isConnected()) return false;
+    if (!isConnected() || reconnecting_) return false;
     return transport_->write(bytes);
 }
 
@@ -213,8 +246,9 @@ void OltConnection::readAvailable() {
     // A box shown while a chunk is handled runs a nested event loop in which the link reads on
     // without signalling again; pick up what came meanwhile before returning.
     stranded_.stop();
-    for (QByteArray bytes; transport_ && !(bytes = transport_->readAll()).isEmpty();)
+    for (QByteArray bytes; transport_ && !reconnecting_ && !(bytes = transport_->readAll()).isEmpty();)
         receive_.feed(bytes, *this);
+    if (reconnecting_) return;
     if (!loginDone_ && !accountAsked_ && isConnected() && receive_.atUserPrompt()) loggedInByLink();
     // The CLI's first prompt after the login: the OLT took it.
     if (loginDone_ && isConnected() && (receive_.atUserPrompt() || receive_.atPrivilegedPrompt()))
@@ -225,11 +259,11 @@ void OltConnection::readAvailable() {
 }
 
 void OltConnection::restoreConfiguration() {
-    if (!loggedIn_ || restored_ || !receive_.atPrivilegedPrompt()) return;
-    // At once, not paced: nothing completes at this prompt, so whatever the runner waits for is
-    // stuck until the CLI is back in configuration mode.
-    if (!writeRaw(toGbk(olt::RestoreConfiguration))) return;
-    if (!runner_.busy()) runner_.foreignLines(1);
+    // The runner brings the CLI back itself when it waits for it after a break or a time-out.
+    if (!loggedIn_ || restored_ || !receive_.atPrivilegedPrompt() || runner_.resyncing()) return;
+    // Between paced lines (nothing completes at this prompt, so the runner waits for nothing of
+    // its own here), and its prompt waited for before the next line.
+    runner_.writeForeign(olt::RestoreConfiguration, 1);
     restored_ = true;
     emit configurationRestored(olt::RestoreConfigurationNote);
 }

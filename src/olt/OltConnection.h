@@ -46,10 +46,15 @@ class OltConnection : public QObject, public CommandSink, private ReceiveActions
     // the line before; false while not connected. Scripts sent during the login go right after it.
     bool send(const QString &script) override;
     bool run(const QString &script, ScriptDone done, RunOptions options = {}) override;
+    // "帮助" on `entry`: the runner asks and keeps track of the partial command the OLT holds.
+    bool help(const QString &entry);
+    // Keys typed at once, as a break: the running script ends as interrupted (see breakOutput()).
     bool sendNow(const QString &keys) override;
     bool idle() const override { return !runner_.busy(); }
     // A paged output is ended at its next pager (outputBroken() follows); anything else gets the
     // break key typed at once, as a pager this side does not answer (or none) may be waiting.
+    // Either way the running script ends as interrupted by the operator, and the next one waits
+    // until the CLI is back at a prompt.
     bool breakOutput() override;
     bool isConnected() const;
     LinkState state() const { return state_; }
@@ -97,13 +102,12 @@ class OltConnection : public QObject, public CommandSink, private ReceiveActions
 
     // What the receive path asks for.
     void write(const QByteArray &bytes) override { writeRaw(bytes); }
-    void reconnect() override { connectToOlt(); }
+    void reconnect() override;
     void accountSent() override {
         accountAsked_ = true;
         loginGrace_.stop(); // the password prompt will come
     }
     void passwordSent() override;
-    void typedLines(int lines) override { runner_.foreignLines(lines); }
     void loginRejected() override;
     void pagingBroken() override { emit outputBroken(); }
     void deliver(const QByteArray &chunk) override {
@@ -123,6 +127,7 @@ class OltConnection : public QObject, public CommandSink, private ReceiveActions
     QPointer<Transport> transport_;
     QPointer<QEventLoop> waiting_; // connectToOlt() waits here for the link
     bool retrying_ = false;        // the link being made is 自动重连's, in the background
+    bool reconnecting_ = false;    // the idle notice ended this session; a new one is being dialled
     bool refused_ = false;         // the last attempt was refused: only the operator dials again
     LinkState state_ = LinkState::Disconnected;
     ReceivePath receive_;

@@ -18,6 +18,12 @@ inline const QByteArray EndOfOutput = QByteArrayLiteral("(config)#");
 inline const QByteArray DiagnoseEndOfOutput = QByteArrayLiteral("(diagnose)%%");
 // The paging prompt is built from its text: its bytes are GBK.
 QByteArray pagingPrompt();
+// The same prompt in the English CLI mode (before "switch language-mode", or after it again).
+inline const QByteArray EnglishPagingPrompt = QByteArrayLiteral("---- More ( Press 'Q' to break ) ----");
+// The page key (one byte, one key: a pager never leaves half of it for the command line) and the
+// key that ends the output at its pager.
+inline const QByteArray PageKey = QByteArrayLiteral(" ");
+inline const QByteArray PagerBreakKey = QByteArrayLiteral("q");
 
 // Texts searched in a chunk's text.
 inline const QString UserNamePrompt = QStringLiteral("User name");
@@ -25,6 +31,9 @@ inline const QString PasswordPrompt = QStringLiteral("User password");
 inline const QString IdleNotice = QStringLiteral("请重建连接后登录");
 inline const QString WrongBoardType = QStringLiteral("单板类型错误");
 inline const QString NoSuchBoard = QStringLiteral("该板不存在");
+// The same failures as the English CLI mode prints them.
+inline const QString WrongBoardTypeEnglish = QStringLiteral("The board type is wrong");
+inline const QString NoSuchBoardEnglish = QStringLiteral("The board does not exist");
 
 // Answers.
 // After the password's line: paced like any script, so none of it is typed ahead into the banner.
@@ -37,6 +46,14 @@ inline const QString RestoreConfiguration = QStringLiteral("config\r\n");
 inline const QString RestoreConfigurationNote =
     QStringLiteral("\r\n[控制台] 命令行停在了特权模式，已自动发送 config 回到配置模式。\r\n");
 inline const QString TestLogout = QStringLiteral("quit\r\ny\r\n\r\n\r\n");
+// Typed to end whatever the CLI is doing: an output, a question, a command still running.
+inline const QString BreakKey = QStringLiteral("Q\r\n");
+// A line got no answer in time: the CLI is in an unknown state until it is back at a prompt.
+inline const QString ResyncNote =
+    QStringLiteral("\r\n[控制台] 命令超时未应答，已自动发送中断键，等待命令行回到提示符。\r\n");
+// Why a script ended early: the operator broke it off; the CLI did not come back after a time-out.
+inline const QString OperatorBreakReason = QStringLiteral("已中断");
+inline const QString NoPromptReason = QStringLiteral("OLT命令行无应答");
 
 // Boxes and log lines.
 inline const QString ErrorTitle = QStringLiteral("错误");

@@ -2,6 +2,7 @@
 
 #include "common/Bytes.h"
 #include "common/Gbk.h"
+#include "olt/OltTexts.h"
 
 #include <QList>
 
@@ -13,8 +14,8 @@ const QList<QByteArray> &watched() {
     static const QList<QByteArray> patterns = [] {
         const QByteArray chineseErase = "\x1b[39D" + QByteArray(39, ' ') + "\x1b[39D";
         const QByteArray englishErase = "\x1b[37D" + QByteArray(37, ' ') + "\x1b[37D";
-        return QList<QByteArray>{toGbk(u"---- 任意键继续显示 ( 'Q' 键退出 ) ----"),
-                                 "---- More ( Press 'Q' to break ) ----",
+        return QList<QByteArray>{olt::pagingPrompt(),
+                                 olt::EnglishPagingPrompt,
                                  "(config)#",
                                  "(diagnose)%%",
                                  "User name:",

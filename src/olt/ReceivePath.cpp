@@ -43,6 +43,7 @@ void ReceivePath::reset() {
     joiner_.reset();
     lastLine_.clear();
     pager_.outputEnded();
+    loggingIn_ = true;
 }
 
 namespace {
@@ -69,18 +70,24 @@ bool ReceivePath::atUserPrompt() const {
 
 void ReceivePath::stage(QByteArray data, ReceiveActions &to) {
     // Computed whole before any action runs: a reconnect resets this path in the middle.
-    const ChunkOutcome out = runChunkStage(std::move(data), settings_, &pager_);
-    if ((pager_.paged || pager_.breaking) && holdsPromptLine(out.passOn)) pager_.outputEnded();
-    for (qsizetype i = 0; i < out.sends.size(); ++i) {
-        if (out.reconnect && i == out.sendsBeforeReconnect) to.reconnect();
-        to.write(out.sends[i]);
+    const ChunkOutcome out = runChunkStage(std::move(data), settings_, &pager_, loggingIn_);
+    if ((pager_.paged || pager_.breaking || pager_.keyTyped) && holdsPromptLine(out.passOn))
+        pager_.outputEnded();
+    if (out.loginAnswered) loggingIn_ = false;
+    if (out.reconnect) {
+        // The session ends here: what came before the notice is answered, and the chunk goes on
+        // to the router of this session; nothing of it reaches the next one.
+        for (qsizetype i = 0; i < out.sendsBeforeReconnect; ++i)
+            to.write(out.sends[i]);
+        to.reconnect();
+    } else {
+        for (const QByteArray &send : out.sends)
+            to.write(send);
+        if (out.accountAnswered) to.accountSent();
+        if (out.loginAnswered) to.passwordSent();
+        if (out.loginRejected) to.loginRejected();
+        if (out.pagingBroken) to.pagingBroken();
     }
-    if (out.reconnect && out.sendsBeforeReconnect == out.sends.size()) to.reconnect();
-    if (out.typedLines > 0) to.typedLines(out.typedLines);
-    if (out.accountAnswered) to.accountSent();
-    if (out.loginAnswered) to.passwordSent();
-    if (out.loginRejected) to.loginRejected();
-    if (out.pagingBroken) to.pagingBroken();
     if (out.discarded) return;
     const qsizetype lineStart = out.passOn.lastIndexOf('\n');
     if (lineStart >= 0)

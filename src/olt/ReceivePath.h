@@ -20,14 +20,13 @@ class ReceiveActions {
     virtual ~ReceiveActions() = default;
     // Telnet refusals, paging answers, login lines, fixed answers: one write each.
     virtual void write(const QByteArray &bytes) = 0;
-    // The idle notice with 自动重连 on: connect anew (the driver resets the path).
+    // The idle notice with 自动重连 on: connect anew (the driver resets the path). The answers
+    // after it in the chunk are not written: they were for the session that ends.
     virtual void reconnect() = 0;
     // The account answered the user-name prompt; the password prompt is to come.
     virtual void accountSent() {}
     // The password went out: the post-login lines are for the driver to send.
     virtual void passwordSent() = 0;
-    // A fixed answer typed `lines` command lines into the CLI (their prompts will come back).
-    virtual void typedLines(int lines) { (void)lines; }
     // The OLT rejected the login (the chunk itself is discarded).
     virtual void loginRejected() = 0;
     // A paging prompt was answered with the break key after breakPaging(): the output ends there.
@@ -45,8 +44,11 @@ class ReceivePath {
     // The stream ended: the tail the joiner held back (the start of a prompt that never came
     // whole) goes through the chunk stage as it is.
     void finish(ReceiveActions &to);
-    // A new connection starts a new stream.
+    // A new connection starts a new stream, with its login dialogue.
     void reset();
+    // The login is over (the password went out, the link logged in by itself, or the CLI took a
+    // command without asking for one): the user-name and password prompts are no longer answered.
+    void endLogin() { loggingIn_ = false; }
 
     // Whether what was delivered last ends at the privileged prompt ("MA5680T#", outside
     // configuration mode), where no later output would ever complete.
@@ -59,6 +61,9 @@ class ReceivePath {
     // The pager the OLT waits at next, once the keys on their way are taken, is answered with the
     // break key instead of a page key. Forgotten when the output ends first.
     void breakPaging() { pager_.breaking = true; }
+    // A break key was typed: the pager that shows next (if the output is still under way) takes
+    // it and gets no page key. Forgotten when the output ends first.
+    void breakTyped() { pager_.keyTyped = true; }
 
   private:
     void stage(QByteArray data, ReceiveActions &to);
@@ -67,6 +72,7 @@ class ReceivePath {
     TelnetFilter telnet_;
     PromptJoiner joiner_;
     Pager pager_;
+    bool loggingIn_ = true;
     QByteArray lastLine_; // the end of the delivered stream since its last line break
 };
 

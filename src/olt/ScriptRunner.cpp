@@ -1,6 +1,7 @@
 #include "olt/ScriptRunner.h"
 
 #include "common/Gbk.h"
+#include "olt/OltTexts.h"
 
 #include <utility>
 
@@ -57,6 +58,25 @@ bool entersMode(const QString &command) {
 
 const QString HomeNote = QStringLiteral("\r\n[控制台] 命令行停在了%1，已自动发送 quit 回到配置模式。\r\n");
 
+bool isTransfer(const QString &command) {
+    const QString c = command.trimmed();
+    return c.startsWith(u"backup ") || c.startsWith(u"load ") || c.startsWith(u"ont-load ") ||
+           c.startsWith(u"active configuration");
+}
+
+// The failure the OLT answers for a board that is not there or not of the kind the command needs.
+bool isBoardFailure(const QString &failure) {
+    for (const QString &text :
+         {olt::WrongBoardType, olt::NoSuchBoard, olt::WrongBoardTypeEnglish, olt::NoSuchBoardEnglish})
+        if (failure.contains(text)) return true;
+    return false;
+}
+
+// The privileged prompt: the system name and "#", no mode in parentheses.
+bool isPrivilegedPrompt(QByteArrayView prompt) {
+    return prompt.endsWith('#') && !prompt.contains('(');
+}
+
 } // namespace
 
 QList<std::pair<QString, QString>> scriptLines(const QString &script) {
@@ -91,6 +111,10 @@ ScriptRunner::ScriptRunner(Writer writer, QObject *parent) : QObject(parent), wr
     connect(&timer_, &QTimer::timeout, this, &ScriptRunner::onTimer);
 }
 
+int ScriptRunner::timeoutFor(const QString &command) const {
+    return isTransfer(command) ? transferTimeoutMs_ : lineTimeoutMs_;
+}
+
 void ScriptRunner::run(const QString &script, ScriptDone done, RunOptions options) {
     enqueue(makeJob(script, std::move(done), options), false);
 }
@@ -99,10 +123,30 @@ void ScriptRunner::runFirst(const QString &script, ScriptDone done, RunOptions o
     enqueue(makeJob(script, std::move(done), options), true);
 }
 
+void ScriptRunner::help(const QString &entry) {
+    // What the operator asks about is where the operator is: no way home after it.
+    Job job = makeJob(entry + u'?', {}, RunOptions{false, false});
+    job.script = entry;
+    job.help = true;
+    enqueue(std::move(job), false);
+}
+
+std::deque<ScriptRunner::Line> ScriptRunner::linesOf(const QString &script) {
+    std::deque<Line> lines;
+    for (const auto &[text, end] : scriptLines(script)) {
+        // Backspaces that erase a held entry are written; the line's text is what follows them.
+        qsizetype erase = 0;
+        while (erase < text.size() && text[erase] == u'\b')
+            ++erase;
+        lines.push_back({text.mid(erase), toGbk(text + end), !end.isEmpty()});
+    }
+    return lines;
+}
+
 ScriptRunner::Job ScriptRunner::makeJob(const QString &script, ScriptDone done, RunOptions options) {
     Job job;
-    for (const auto &[text, end] : scriptLines(script))
-        job.lines.push_back({text, toGbk(text + end), !end.isEmpty()});
+    job.script = script;
+    job.lines = linesOf(script);
     job.done = std::move(done);
     job.options = options;
     return job;
@@ -116,6 +160,10 @@ void ScriptRunner::enqueue(Job job, bool first) {
     pump();
 }
 
+QByteArray ScriptRunner::prepared(const QString &text) {
+    return toGbk(input_.prepare(text));
+}
+
 void ScriptRunner::setReady(bool ready) {
     ready_ = ready;
     if (!ready) {
@@ -123,6 +171,9 @@ void ScriptRunner::setReady(bool ready) {
         lastPrompt_.clear();
         tailCounted_ = false;
         foreign_ = 0;
+        deferred_.clear();
+        sync_ = Sync::InStep;
+        input_.clear(); // a new session holds nothing on its input line
     }
     pump();
 }
@@ -132,17 +183,60 @@ void ScriptRunner::foreignLines(int lines) {
     armTimer();
 }
 
+void ScriptRunner::writeForeign(const QString &text, int lines) {
+    if (awaiting_ || answering_) {
+        deferred_.emplace_back(text, lines);
+        return;
+    }
+    writeForeignNow(text, lines);
+    if (sync_ == Sync::Settling)
+        armSettle();
+    else
+        armTimer();
+}
+
+void ScriptRunner::writeForeignNow(const QString &text, int lines) {
+    if (!write_(prepared(text))) return;
+    foreign_ += lines;
+    // The prompt it is typed at (its echo goes on that line) is not its answer.
+    if (isPrompt(tail_)) tailCounted_ = true;
+}
+
 void ScriptRunner::pump() {
     if (!ready_ || awaiting_ || foreign_ > 0 || holding_) return;
+    // Foreign text that waited for the line in flight goes before the next line, never as the
+    // answer to a question.
+    if (!answering_ && !deferred_.empty()) {
+        while (!deferred_.empty()) {
+            const auto [text, lines] = deferred_.front();
+            deferred_.pop_front();
+            writeForeignNow(text, lines);
+        }
+        if (foreign_ > 0) {
+            armTimer();
+            return;
+        }
+    }
+    if (sync_ == Sync::NeedBreak && (current_ || !queue_.empty())) startResync();
+    if (sync_ != Sync::InStep) return;
     if (!current_) {
         if (queue_.empty()) {
             timer_.stop();
             return;
         }
-        current_ = std::make_unique<Job>(std::move(queue_.front()));
-        queue_.pop_front();
+        startJob();
     }
     writeNext();
+}
+
+void ScriptRunner::startJob() {
+    current_ = std::make_unique<Job>(std::move(queue_.front()));
+    queue_.pop_front();
+    Job &job = *current_;
+    // What a help left on the input line is continued or erased now, when the job's first line
+    // goes: whatever ran since (a way home, a break) has changed it.
+    const QString text = job.help ? input_.help(job.script) : input_.prepare(job.script);
+    if (job.help || text != job.script) job.lines = linesOf(text);
 }
 
 void ScriptRunner::writeNext() {
@@ -171,6 +265,7 @@ void ScriptRunner::writeNext() {
     scan_ = 0;
     lineStart_ = 0;
     atLineStart_ = tail_.isEmpty();
+    lineTimeout_ = timeoutFor(job.command);
     job.outcome.lines.append({line.text, QString(), {}, {}});
     armTimer();
 }
@@ -197,7 +292,17 @@ void ScriptRunner::received(QByteArrayView bytes) {
     } else if (foreignFirst && foreign_ == 0) {
         pump();
     }
-    if (awaiting_ || foreign_ > 0) armTimer();
+    if (sync_ == Sync::Settling && !awaiting_) {
+        // The CLI answered the break: at its prompt it takes lines again. (Whatever else the break
+        // brings, an empty line's prompt, comes before the next line's echo, which is looked for.)
+        heardSince_ = true;
+        if (isPrompt(tail_))
+            settled();
+        else
+            armSettle();
+    } else if (awaiting_ || foreign_ > 0) {
+        armTimer();
+    }
 }
 
 void ScriptRunner::scanAnswer() {
@@ -253,14 +358,22 @@ void ScriptRunner::lineAnswered(qsizetype at, bool question) {
     answer.answer = answer_.mid(answerFrom_, std::max<qsizetype>(0, at - answerFrom_));
     answer.failure = answerFailure(fromGbk(
         untilNul(QByteArrayView(answer.answer).first(std::min<qsizetype>(answer.answer.size(), 4096)))));
+    // The OLT's own answer, not the echo of what was typed: the CLI is sent back to configuration
+    // mode once the script has ended.
+    if (isBoardFailure(answer.failure)) job.boardFailed = true;
     const QByteArray questionLine = answer_.sliced(at);
     answer_.clear();
 
     if (question) {
         // The script's next line answers it; a "{ <cr>|… }" choice before another command, or a
-        // question the script has no answer for, gets Enter (the command's default).
+        // question the script has no answer for, gets Enter (the command's default, so that the
+        // CLI comes back to its prompt). An unanswered question is no success: whatever it asked
+        // about was not done, and the script fails with the question as the OLT put it.
+        const bool options = isOptionsQuestion(questionLine);
         const bool nextIsCommand = !job.lines.empty() && !job.lines.front().text.trimmed().isEmpty();
-        if (job.lines.empty() || (nextIsCommand && isOptionsQuestion(questionLine)))
+        if (job.lines.empty() && !options && answer.failure.isEmpty())
+            answer.failure = fromGbk(untilNul(questionLine)).trimmed();
+        if (job.lines.empty() || (nextIsCommand && options))
             job.lines.push_front({QString(), QByteArrayLiteral("\r\n"), true});
         answering_ = true;
         pump();
@@ -280,27 +393,71 @@ void ScriptRunner::finishJob(ScriptOutcome::Status status, const QString &reason
     job->outcome.status = status;
     job->outcome.reason = reason;
     job->outcome.skipped = int(job->lines.size());
-    const bool home = job->options.homeMode && status != ScriptOutcome::Interrupted;
+    // A line with no answer leaves the CLI anywhere: before anything else goes (what the owner
+    // starts from its callback included) it is brought back to a prompt.
+    const bool lost = status == ScriptOutcome::TimedOut;
+    if (lost) sync_ = Sync::NeedBreak;
+    const bool home =
+        job->options.homeMode && (status == ScriptOutcome::Done || status == ScriptOutcome::Failed);
     // What the owner starts from its callback waits until the CLI is home again.
     holding_ = true;
     if (job->done) job->done(job->outcome);
     holding_ = false;
+    if (job->boardFailed) queueInternal(olt::BackToConfig, false);
     if (home) goHome();
+    if (lost && sync_ == Sync::NeedBreak) startResync();
     pump();
 }
 
-void ScriptRunner::goHome() {
+void ScriptRunner::queueInternal(const QString &script, bool homeMode) {
+    Job job = makeJob(script, {}, RunOptions{true, homeMode});
+    job.internal = true;
+    queue_.push_front(std::move(job));
+}
+
+bool ScriptRunner::goHome() {
     // An interface, profile or btv mode: "(config-…)#". The diagnose view is left by its page.
     const qsizetype open = lastPrompt_.indexOf("(config-");
-    if (open < 0 || !lastPrompt_.endsWith(")#")) return;
-    const QString where = fromGbk(lastPrompt_.sliced(open));
-    Job job;
-    job.lines.push_back({QStringLiteral("quit"), QByteArrayLiteral("quit\r\n"), true});
-    job.options.stopAtFailure = true;
-    job.options.homeMode = true; // again until configuration mode
-    job.internal = true;
-    emit modeRestored(HomeNote.arg(where));
-    queue_.push_front(std::move(job));
+    if (open < 0 || !lastPrompt_.endsWith(")#")) return false;
+    emit consoleNote(HomeNote.arg(fromGbk(lastPrompt_.sliced(open))));
+    queueInternal(QStringLiteral("quit\r\n"), true); // again until configuration mode
+    return true;
+}
+
+void ScriptRunner::startResync() {
+    sync_ = Sync::Settling;
+    settleAnswered_ = heardSince_ = false;
+    foreign_ = 0; // the rest comes to rest with the CLI
+    emit consoleNote(olt::ResyncNote);
+    if (!(breakAtPager && breakAtPager(true))) write_(prepared(olt::BreakKey));
+    armSettle();
+}
+
+void ScriptRunner::armSettle() {
+    timer_.start(heardSince_ && isQuestion(tail_) ? QuietMs : resyncTimeoutMs_);
+}
+
+void ScriptRunner::settled() {
+    sync_ = Sync::InStep;
+    foreign_ = 0;
+    if (!goHome() && isPrivilegedPrompt(lastPrompt_) && isPrompt(tail_)) {
+        emit consoleNote(olt::RestoreConfigurationNote);
+        queueInternal(olt::RestoreConfiguration, false);
+    }
+    pump();
+}
+
+bool ScriptRunner::breakOutput(const QString &keys) {
+    if (!ready_) return false;
+    const bool typed = !(breakAtPager && breakAtPager(keys.isEmpty()));
+    if (typed) write_(prepared(keys.isEmpty() ? olt::BreakKey : keys));
+    // Nothing of ours goes until the CLI answers the break with a prompt.
+    sync_ = Sync::Settling;
+    settleAnswered_ = heardSince_ = false;
+    foreign_ = 0;
+    if (current_) finishJob(ScriptOutcome::Interrupted, olt::OperatorBreakReason);
+    armSettle();
+    return typed;
 }
 
 void ScriptRunner::takeForeign(QByteArrayView bytes) {
@@ -331,23 +488,53 @@ void ScriptRunner::takeForeign(QByteArrayView bytes) {
 void ScriptRunner::armTimer() {
     const QByteArrayView tail = tail_;
     const bool atInput = isPrompt(tail) || isQuestion(tail);
-    timer_.start(atInput ? QuietMs : lineTimeoutMs_);
+    const int limit = awaiting_ ? lineTimeout_ : lineTimeoutMs_;
+    timer_.start(atInput ? std::min(QuietMs, limit) : limit);
 }
 
 void ScriptRunner::onTimer() {
     const bool atInput = isPrompt(tail_) || isQuestion(tail_);
     if (awaiting_) {
-        // The CLI waits for input but showed no echo of the line: take what came as its answer.
-        if (atInput && !answer_.isEmpty()) {
-            answerFrom_ = 0;
-            lineAnswered(std::max<qsizetype>(0, answer_.size() - tail_.size()), isQuestion(tail_));
+        if (atInput && echoSeen_) {
+            // Echoed, and the CLI waits with a prompt this side does not recognise as the answer's
+            // end (a help's entry shown otherwise): what came is the answer.
+            lineAnswered(std::max(answerFrom_, answer_.size() - tail_.size()), isQuestion(tail_));
             return;
         }
-        if (atInput && QuietMs < lineTimeoutMs_) { // the quiet time ran out: the rest of the time-out is left
-            timer_.start(lineTimeoutMs_ - QuietMs);
+        // The CLI waits at a prompt that came after the line was written, without its echo: the
+        // line never reached the command line as written (a pager or a question took it), and
+        // what came is no answer to it. (Real OLTs echo a line whole, however long, on one line.)
+        if (atInput && !answer_.isEmpty()) {
+            finishJob(ScriptOutcome::TimedOut, current_->outcome.lines.back().line);
+            return;
+        }
+        if (atInput && QuietMs < lineTimeout_) { // the quiet time ran out: the rest of the time-out is left
+            timer_.start(lineTimeout_ - QuietMs);
             return;
         }
         finishJob(ScriptOutcome::TimedOut, current_->outcome.lines.back().line);
+        return;
+    }
+    if (sync_ == Sync::Settling) {
+        if (heardSince_ && isQuestion(tail_) && !std::exchange(settleAnswered_, true)) {
+            write_(QByteArrayLiteral("\r\n")); // its default, as for a question no script answers
+            armSettle();
+        } else {
+            // The CLI does not come back: what waits ends now, and the next script tries again.
+            sync_ = Sync::NeedBreak;
+            std::deque<Job> jobs = std::move(queue_);
+            queue_.clear();
+            for (Job &job : jobs) {
+                if (job.internal) continue;
+                job.outcome.status = ScriptOutcome::TimedOut;
+                job.outcome.reason = olt::NoPromptReason;
+                job.outcome.skipped = int(job.lines.size());
+                holding_ = true;
+                if (job.done) job.done(job.outcome);
+                holding_ = false;
+            }
+            pump();
+        }
         return;
     }
     if (foreign_ > 0) {
@@ -360,6 +547,8 @@ void ScriptRunner::interruptAll(const QString &why) {
     timer_.stop();
     awaiting_ = answering_ = false;
     foreign_ = 0;
+    deferred_.clear();
+    sync_ = Sync::InStep;
     std::deque<Job> jobs = std::move(queue_);
     queue_.clear();
     if (current_) jobs.push_front(std::move(*std::exchange(current_, nullptr)));

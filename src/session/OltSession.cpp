@@ -14,7 +14,7 @@ namespace tw {
 
 OltSession::OltSession(SettingsStore &settings_, ActivityLog &log_, Operator &op_, QObject *parent)
     : QObject(parent), settings(settings_), log(log_), op(op_), connection(settings_, op_) {
-    sink_.target = &connection;
+    sink_.target = sink_.paced = &connection;
     connectOlt = [this] { connection.connectToOlt(); };
     router_ = std::make_unique<ResponseRouter>(view, view, replies, shared, settings);
     registrar_ = std::make_unique<AutoRegistrar>(sink_, settings, log);
@@ -40,7 +40,7 @@ OltSession::OltSession(SettingsStore &settings_, ActivityLog &log_, Operator &op
     connect(&connection, &OltConnection::configurationRestored, this,
             [this](const QString &note) { view.appendConsole(note); });
     connect(&connection, &OltConnection::loginAnswered, this, [this] {
-        if (!tickResend_.isEmpty()) sink_.send(std::exchange(tickResend_, QString()));
+        if (!tickResend_.isEmpty()) queueTick(std::exchange(tickResend_, QString()));
         // What a dropped connection cut off is finished now that the CLI is back.
         registrar_->resume();
         sink_.cliBack();
@@ -73,6 +73,7 @@ QString OltSession::where() const {
 }
 
 bool OltSession::sendHelp(const QString &partial) {
+    if (sink_.target == &connection) return connection.help(partial);
     return sink_.target->send(sink_.held.help(partial));
 }
 
@@ -87,11 +88,22 @@ void OltSession::setAutoRegisterInterval(int ms) {
 }
 
 void OltSession::autoRegisterTick() {
+    if (tickQueued_) return; // the last tick's query has not been answered yet
     const QString text = QStringLiteral("display ont autofind all\r\n");
-    if (sink_.send(text)) return;
+    if (queueTick(text)) return;
     // One connect and one resend; a resend still waiting from an earlier tick is the same query.
     tickResend_ = text;
     connectOlt();
+}
+
+bool OltSession::queueTick(const QString &query) {
+    if (tickQueued_) return true;
+    tickQueued_ = true;
+    // A sink that reads no answers is done at once, before run() returns.
+    ScriptDone answered = [this](const ScriptOutcome &) { tickQueued_ = false; };
+    const bool sent = sink_.run(query, std::move(answered), RunOptions{});
+    if (!sent) tickQueued_ = false;
+    return sent;
 }
 
 void OltSession::tell(const QString &message) const {

@@ -86,12 +86,20 @@ class OltSession : public QObject {
   private:
     void tell(const QString &message) const;
 
+    // Queues a tick's query unless one is under way; false when it cannot go (not connected).
+    bool queueTick(const QString &query);
+
+    // The connection's runner keeps track of what a "帮助" leaves on the OLT's input line as it
+    // writes (its own lines, a way home, a break may come between); any other sink gets scripts
+    // prepared here.
     struct SwitchableSink : CommandSink {
         CommandSink *target = nullptr;
-        HeldLine held; // what the OLT keeps on its input line after a "帮助"
-        bool send(const QString &script) override { return target->send(held.prepare(script)); }
+        CommandSink *paced = nullptr; // the connection
+        HeldLine held;                // what the OLT keeps on its input line after a "帮助"
+        QString prepared(const QString &script) { return target == paced ? script : held.prepare(script); }
+        bool send(const QString &script) override { return target->send(prepared(script)); }
         bool run(const QString &script, ScriptDone done, RunOptions options) override {
-            return target->run(held.prepare(script), std::move(done), options);
+            return target->run(prepared(script), std::move(done), options);
         }
         bool sendNow(const QString &keys) override { return target->sendNow(keys); }
         bool idle() const override { return target->idle(); }
@@ -103,6 +111,9 @@ class OltSession : public QObject {
     // A tick's query that found the connection down: sent once the new login has been answered,
     // so that the OLT does not take it for the user name.
     QString tickResend_;
+    // A tick's query is queued or running: the next tick adds none (a slow OLT would otherwise
+    // gather a query per tick).
+    bool tickQueued_ = false;
 };
 
 } // namespace tw

@@ -25,6 +25,9 @@ QByteArray gbk(const char *utf8) {
 
 const QByteArray Paging = gbk("---- 任意键继续显示 ( 'Q' 键退出 ) ----");
 const QByteArray Erase = "\x1b[39D" + QByteArray(39, ' ') + "\x1b[39D";
+const QByteArray EnglishPaging = "---- More ( Press 'Q' to break ) ----";
+const QByteArray EnglishErase = "\x1b[37D" + QByteArray(37, ' ') + "\x1b[37D";
+const QByteArray PageKey = " ";
 const QByteArray Rows = "  0/ 1/0    0  48575443A1B2C3D4  active      online\r\n"
                         "  0/ 1/0    1  48575443A1B2C3D5  active      offline\r\n";
 // The password's line only: the post-login lines are paced by the connection's script runner.
@@ -59,14 +62,21 @@ const Case Cases[] = {
     {"a lone blank without control bytes goes on", " ", {}, " "},
 
     // Paging prompt.
-    {"paging prompt answered once", Rows + Paging, {"\r\n\r\n"}, Rows},
-    {"paging prompt twice is answered once", Paging + "x" + Paging, {"\r\n\r\n"}, "x"},
+    {"paging prompt answered once", Rows + Paging, {PageKey}, Rows},
+    {"paging prompt twice is answered once", Paging + "x" + Paging, {PageKey}, "x"},
     {"first half of a split paging prompt", Rows + Paging.first(20), {}, Rows + Paging.first(20)},
     {"second half of a split paging prompt", Paging.sliced(20), {}, Paging.sliced(20)},
-    {"paging erase, lines and the next prompt", Erase + Rows + Paging, {"\r\n\r\n"}, Rows},
+    {"paging erase, lines and the next prompt", Erase + Rows + Paging, {PageKey}, Rows},
     {"a whole listing in one read loses every prompt and erase",
      Rows + Paging + Erase + Rows + Paging + Erase + Rows + Paging,
-     {"\r\n\r\n"},
+     {PageKey},
+     Rows + Rows + Rows},
+    // The English CLI mode's pager is a pager too.
+    {"English paging prompt answered", Rows + "  " + EnglishPaging, {PageKey}, Rows + "  "},
+    {"English erase, lines and the next prompt", EnglishErase + Rows + EnglishPaging, {PageKey}, Rows},
+    {"a listing whose language changed loses both prompts",
+     Rows + Paging + Erase + Rows + EnglishPaging + EnglishErase + Rows,
+     {PageKey},
      Rows + Rows + Rows},
     {"cursor-back pairs one after another", "ab \x1b[1D \x1b[1Dc", {}, "abc"},
     {"the blank before a cursor-back pair stays", "a  \x1b[1Db", {}, "a b"},
@@ -95,11 +105,10 @@ const Case Cases[] = {
      true,
      true},
     {"idle notice with reconnect off", gbk("请重建连接后登录"), {}, gbk("请重建连接后登录")},
-    {"wrong board type",
-     gbk("  失败: 单板类型错误\r\n"),
-     {"config\r\n\r\n"},
-     gbk("  失败: 单板类型错误\r\n")},
-    {"missing board", gbk("该板不存在"), {"config\r\n\r\n"}, gbk("该板不存在")},
+    // A board error is read from the answer to the line that caused it, by the script runner;
+    // here it may as well be the echo of a typed line.
+    {"wrong board type", gbk("  失败: 单板类型错误\r\n"), {}, gbk("  失败: 单板类型错误\r\n")},
+    {"missing board", gbk("该板不存在"), {}, gbk("该板不存在")},
     {"idle notice wins over a board error (on)",
      gbk("请重建连接后登录 单板类型错误"),
      {},
@@ -117,7 +126,7 @@ const Case Cases[] = {
     {"optional-parameter prompt", "{ <cr>||<K> }:", {}, "{ <cr>||<K> }:"},
     {"paging answer, nothing for the optional-parameter prompt",
      "{ <cr>||<K> }:" + Paging,
-     {"\r\n\r\n"},
+     {PageKey},
      "{ <cr>||<K> }:"},
     {"reconnect, nothing for the optional-parameter prompt",
      gbk("请重建连接后登录{ <cr>||<K> }"),
@@ -170,7 +179,7 @@ TEST(ChunkStage, ReadsTheSettingsAtEachPrompt) {
 // every chunk whose text holds one only while each character of these texts has one encoding.
 TEST(ChunkStage, TextsSearchedAsBytesHaveOneEncodingEach) {
     const GbkPairs pairs;
-    for (const QString &text : {olt::IdleNotice, olt::WrongBoardType, olt::NoSuchBoard}) {
+    for (const QString &text : {olt::IdleNotice}) {
         for (const QChar c : text) {
             int encodings = 0;
             for (int lead = 0x81; lead <= 0xFE; ++lead)
@@ -281,10 +290,11 @@ TEST(PromptJoiner, ShortChunksAreSearchedWithinThemselves) {
     }
 }
 
-// The receive path answers a stream's paging prompts a few keys ahead of the pager and no more, so
-// that "中断命令" ends a listing after at most that many pages: the break key goes to the pager
-// that waits, and an output that ends first forgets both the break and the keys still on their way.
-TEST(ReceivePath, PagingKeepsFewKeysAheadAndBreaksAtTheWaitingPager) {
+// The receive path answers each paging prompt that shows with one key, never ahead of it: a key
+// the output outlives would reach the command line as a blank command. "中断命令" ends a listing
+// at the pager that waits next; a break key typed while a page was on its way is what the pager
+// that shows takes, so it gets no page key after it. An output that ends first forgets the break.
+TEST(ReceivePath, PagingAnswersEachPromptOnceAndBreaksAtTheNextPager) {
     test::TempRunDir run;
     SettingsStore store(run.config());
     struct Sink : ReceiveActions {
@@ -299,26 +309,31 @@ TEST(ReceivePath, PagingKeepsFewKeysAheadAndBreaksAtTheWaitingPager) {
     };
     const QByteArray Page = Erase + Rows + Paging; // one key taken, the next page's prompt
     const QByteArray End = Erase + "\r\nMA5680T(config)#";
+    enum class Break { None, AtPager, Typed };
     struct Step {
         const char *name;
         QByteArray chunk;
-        bool breakFirst;
+        Break breakFirst;
         QList<QByteArray> writes;
         int broken;
         bool paged; // after the step
     };
+    const Break N = Break::None, P = Break::AtPager, T = Break::Typed;
     const Step steps[] = {
-        {"the first prompt gets the whole window", Rows + Paging, false, {"\r\n\r\n"}, 0, true},
-        {"each later prompt took one key: topped up", Page, false, {"\r\n"}, 0, true},
-        {"two prompts in one read took two keys", Page + Page, false, {"\r\n\r\n"}, 0, true},
-        {"break: a key is still on its way, nothing sent", Page, true, {}, 0, true},
-        {"the pager that waits gets the break key", Page, false, {"q"}, 1, true},
-        {"the output ends", End, false, {}, 0, false},
-        {"the next listing starts afresh", Rows + Paging, false, {"\r\n\r\n"}, 0, true},
-        {"it ends with keys still on their way", "\r\n" + Rows + "\r\nMA5680T(config)#", false, {}, 0, false},
-        {"those keys went to the command line", Rows + Paging, false, {"\r\n\r\n"}, 0, true},
-        {"a break the output outlives is forgotten", Rows + "\r\nMA5680T(config)#", true, {}, 0, false},
-        {"later pagers get page keys again", Rows + Paging, false, {"\r\n\r\n"}, 0, true},
+        {"the first prompt gets a key", Rows + Paging, N, {PageKey}, 0, true},
+        {"each later prompt took it and gets the next", Page, N, {PageKey}, 0, true},
+        {"an English prompt alike", EnglishErase + Rows + EnglishPaging, N, {PageKey}, 0, true},
+        {"two prompts in one read still get one key", Page + Page, N, {PageKey}, 0, true},
+        {"break: the pager that waits next gets the break key", Page, P, {"q"}, 1, true},
+        {"the output ends", End, N, {}, 0, false},
+        {"the next listing starts afresh", Rows + Paging, N, {PageKey}, 0, true},
+        {"the last page ends it at its prompt", "\r\n" + Rows + "\r\nMA5680T(config)#", N, {}, 0, false},
+        {"a break the output outlives is forgotten", Rows + "\r\nMA5680T(config)#", P, {}, 0, false},
+        {"later pagers get page keys again", Rows + Paging, N, {PageKey}, 0, true},
+        {"a typed break: the pager that shows next takes it", Page, T, {}, 0, true},
+        {"the output it broke ends", End, N, {}, 0, false},
+        {"a typed break the output outlives is forgotten", "x\r\nMA5680T(config)#", T, {}, 0, false},
+        {"the next listing's pagers get their keys", Rows + Paging, N, {PageKey}, 0, true},
     };
     ReceivePath path(store);
     Sink sink;
@@ -326,10 +341,59 @@ TEST(ReceivePath, PagingKeepsFewKeysAheadAndBreaksAtTheWaitingPager) {
         SCOPED_TRACE(s.name);
         sink.writes.clear();
         sink.broken = 0;
-        if (s.breakFirst) path.breakPaging();
+        if (s.breakFirst == Break::AtPager) path.breakPaging();
+        if (s.breakFirst == Break::Typed) path.breakTyped();
         path.feed(s.chunk, sink);
         EXPECT_EQ(sink.writes, s.writes);
         EXPECT_EQ(sink.broken, s.broken);
         EXPECT_EQ(path.pagedOutput(), s.paged);
     }
+}
+
+// The login prompts are answered while the stream is in its login dialogue only: past it, "User
+// name" and "User password" are text (an ONT's description, a typed line's echo), and typing the
+// account or the password onto the command line would run them as commands.
+TEST(ReceivePath, LoginPromptsAreAnsweredOnlyDuringTheLogin) {
+    test::TempRunDir run;
+    SettingsStore store(run.config());
+    store.write(settings::OltAccount, QStringLiteral("admin"));
+    store.write(settings::OltPassword, encodePassword(QStringLiteral("s3cret")));
+    struct Sink : ReceiveActions {
+        QList<QByteArray> writes;
+        int passwords = 0;
+        void write(const QByteArray &bytes) override { writes << bytes; }
+        void reconnect() override {}
+        void passwordSent() override { ++passwords; }
+        void loginRejected() override {}
+        void deliver(const QByteArray &) override {}
+    };
+    const QByteArray listing =
+        "  0/ 1/0    0  User name:\r\n  0/ 1/0    1  User password:\r\nMA5680T(config)#";
+    struct Step {
+        const char *name;
+        QByteArray chunk;
+        bool endLoginFirst, resetFirst;
+        QList<QByteArray> writes;
+    };
+    const Step steps[] = {
+        {"the account at the user-name prompt", "\r\n>>User name:", false, false, {"admin\r\n"}},
+        {"the password at its prompt", "\r\n>>User password:", false, false, {Password}},
+        {"after the password a listing is text", listing, false, false, {}},
+        {"so is a prompt-like line", "\r\n>>User name:", false, false, {}},
+        {"a new connection logs in again", "\r\n>>User name:", false, true, {"admin\r\n"}},
+        {"a link that logged in by itself answers nothing", listing, true, true, {}},
+    };
+    ReceivePath path(store);
+    Sink sink;
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        sink.writes.clear();
+        if (s.resetFirst) path.reset();
+        if (s.endLoginFirst) path.endLogin();
+        path.feed(s.chunk, sink);
+        EXPECT_EQ(sink.writes, s.writes);
+    }
+    EXPECT_EQ(sink.passwords, 1);
+    // A chunk taken alone may still be past the login.
+    EXPECT_TRUE(runChunkStage(listing, store, nullptr, false).sends.isEmpty());
 }

@@ -193,6 +193,40 @@ TEST_F(ConnectionTest, IdleNoticeReconnectsOnlyWhenSwitchedOn) {
     EXPECT_TRUE(peer.waitReceived("pong", 1));
 }
 
+// The idle notice ends the session. The chunk that holds it is handed on within that session, and
+// only then, from the event loop, is the new connection made: nothing of the old session reaches
+// the new one, neither its bytes nor its answers.
+TEST_F(ConnectionTest, TheIdleNoticeReconnectsOnceItsChunkIsHandled) {
+    settings.writeSwitch(settings::AutoReconnect, true);
+    OltConnection conn(settings, op);
+    QStringList events;
+    QObject::connect(&conn, &OltConnection::chunkReceived, [&](const QByteArray &chunk) {
+        events << (chunk.contains(gbk("请重建连接后登录")) ? QStringLiteral("notice")
+                                                           : QStringLiteral("chunk"));
+    });
+    QObject::connect(&conn, &OltConnection::connectedChanged,
+                     [&](bool up) { events << (up ? QStringLiteral("up") : QStringLiteral("down")); });
+    ASSERT_TRUE(conn.connectToOlt());
+    ASSERT_TRUE(peer.waitConnections(1));
+    peer.say("\r\n>>User name:");
+    ASSERT_TRUE(peer.waitReceived("admin\r\n"));
+    peer.cliPrompt = "MA5680T(config)#";
+    peer.say("\r\n>>User password:");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return peer.received[0].endsWith("switch language-mode\r\n\r\n"); }, 5000));
+    peer.cliPrompt.clear();
+    events.clear();
+
+    peer.say(gbk("\r\n  配置控制台超时，请重建连接后登录\r\n") + "  rows\r\n" +
+             gbk("---- 任意键继续显示 ( 'Q' 键退出 ) ----"));
+    ASSERT_TRUE(peer.waitConnections(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.contains(QStringLiteral("up")); }, 5000));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("notice"), QStringLiteral("up")}));
+
+    peer.say("\r\n>>User name:", 1);
+    EXPECT_TRUE(peer.waitReceived("admin\r\n", 1)) << peer.received[1].toStdString();
+}
+
 TEST_F(ConnectionTest, ConnectReadsTheSettingsAndReplacesTheSocket) {
     OltConnection conn(settings, op);
     conn.setLoginGrace(100); // this far end asks no login

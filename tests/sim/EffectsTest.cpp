@@ -241,6 +241,8 @@ TEST(SimControl, PlugUnplugMoveAndTheirErrors) {
                          "fault chunk 0",
                          "fault chunk 8 -1",
                          "fault drop-after many",
+                         "fault hold soon",
+                         "fault hold -5",
                          "fault",
                          "dump now",
                          "reboot"};
@@ -259,6 +261,9 @@ TEST(SimControl, FaultCommandsSetAndClear) {
     EXPECT_EQ(runControlCommand(d, f, "fault drop-after 100"), "ok");
     EXPECT_EQ(runControlCommand(d, f, "fault alarm"), "ok");
     EXPECT_EQ(runControlCommand(d, f, "fault reject-logins"), "ok");
+    const qint64 before = steadyMs();
+    EXPECT_EQ(runControlCommand(d, f, "fault hold 1500"), "ok");
+    EXPECT_GE(f.holdUntilMs, before + 1500);
     EXPECT_EQ(f.chunkBytes, 16);
     EXPECT_EQ(f.chunkDelayMs, 5);
     EXPECT_TRUE(f.splitPaging && f.alarmPending && f.rejectLogins);
@@ -267,6 +272,7 @@ TEST(SimControl, FaultCommandsSetAndClear) {
     EXPECT_EQ(f.chunkBytes, 0);
     EXPECT_FALSE(f.splitPaging || f.alarmPending || f.rejectLogins);
     EXPECT_EQ(f.dropAfter, -1);
+    EXPECT_EQ(f.holdUntilMs, 0);
 }
 
 TEST(SimControl, AlarmLandsInTheMiddleOfTheNextOutput) {

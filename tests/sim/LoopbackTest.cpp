@@ -87,6 +87,27 @@ TEST(SimLoopback, DropAfterClosesMidOutput) {
     EXPECT_EQ(client.all.size() - before, 100);
 }
 
+// A held output is made as usual and goes out once the hold is over: a device that stalls and
+// then answers late. What was typed meanwhile reached the device.
+TEST(SimLoopback, HoldKeepsTheOutputBackThenReleasesIt) {
+    LoopbackSim sim;
+    Client client(sim.server->port());
+    client.login();
+    QByteArray typed;
+    QObject::connect(sim.server.get(), &OltServer::received, [&](const QByteArray &b) { typed += b; });
+    ASSERT_EQ(controlCommand(sim.control->port(), "fault hold 800"), "ok");
+    const qint64 releasedAt = sim.faults.holdUntilMs;
+    qint64 firstAt = 0;
+    QObject::connect(&client.socket, &QTcpSocket::readyRead, [&] {
+        if (firstAt == 0) firstAt = steadyMs();
+    });
+    client.send("display board 0\r\n");
+    ASSERT_TRUE(client.waitFor("H801GICF"));
+    ASSERT_TRUE(client.waitFor("MA5680T(config)#"));
+    EXPECT_EQ(typed, "display board 0\r\n");
+    EXPECT_GE(firstAt, releasedAt) << "nothing, not even the echo, went out before the hold was over";
+}
+
 TEST(SimLoopback, AlarmFaultAppearsInsideTheNextOutput) {
     LoopbackSim sim;
     Client client(sim.server->port());
