@@ -393,6 +393,7 @@ void ScriptRunner::finishJob(ScriptOutcome::Status status, const QString &reason
     job->outcome.status = status;
     job->outcome.reason = reason;
     job->outcome.skipped = int(job->lines.size());
+    job->outcome.byOperator = status == ScriptOutcome::Interrupted && reason == olt::OperatorBreakReason;
     // A line with no answer leaves the CLI anywhere: before anything else goes (what the owner
     // starts from its callback included) it is brought back to a prompt.
     const bool lost = status == ScriptOutcome::TimedOut;

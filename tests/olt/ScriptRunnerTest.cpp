@@ -1,6 +1,7 @@
 // The script runner against a CLI played by the test: what it writes, when, and how each script
 // ends, for questions, time-outs, breaks, the connection's own lines, board errors and help.
 #include "olt/ScriptRunner.h"
+#include "common/OpResult.h"
 #include "olt/OltTexts.h"
 
 #include "common/Gbk.h"
@@ -221,6 +222,7 @@ TEST(ScriptRunner, ABreakEndsTheRunningScriptAndTheNextWaitsForThePrompt) {
         ASSERT_EQ(cli.outcomes.size(), 1);
         EXPECT_EQ(cli.outcomes[0].status, ScriptOutcome::Interrupted);
         EXPECT_EQ(cli.outcomes[0].reason, QStringLiteral("已中断"));
+        EXPECT_EQ(resultOf(cli.outcomes[0]).status, OpStatus::Interrupted) << "the operator's, not the link's";
         EXPECT_EQ(pagerBreaks, atPager ? 1 : 0);
         EXPECT_EQ(cli.writes.size(), atPager ? 1 : 2);
         if (!atPager) {
